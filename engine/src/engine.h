@@ -1,0 +1,69 @@
+// The engine's core: one board, the random-move percentage and the random
+// source, with every operation of the game's rules and of the computer's move.
+// The exported C functions are a thin shell over one process-wide Engine.
+//
+// Internal operations take plain values in the order player code, column, row,
+// and expect columns and rows in 0..7; the operations behind the exports check
+// their cell first and answer 0 for one off the board.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "random.h"
+
+namespace gravcol {
+
+inline constexpr std::int32_t kSize = 8;
+inline constexpr std::int32_t kFirst = 100;
+inline constexpr std::int32_t kSecond = 200;
+inline constexpr std::int32_t kNoCandidate = -1;
+
+constexpr bool onBoard(std::int32_t x, std::int32_t y) { return x >= 0 && x < kSize && y >= 0 && y < kSize; }
+
+class Engine {
+ public:
+  explicit constexpr Engine(RandomSource& random) : random_(&random) {}
+
+  // Behind the exports.
+  std::int32_t setStone(std::int32_t p, std::int32_t x, std::int32_t y);
+  std::int32_t isSetStone(std::int32_t x, std::int32_t y) const;
+  void initBord();
+  std::int32_t getBordState(std::int32_t x, std::int32_t y) const;
+  std::int32_t isEndGame(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  std::int32_t Think(std::int32_t p);
+  void setRndPer(std::int32_t percent) { rndPer = percent; }
+
+  // Run starts (position numbers) and run lengths through a cell.
+  std::int32_t findHorizontalStart(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  std::int32_t findFallingStart(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  std::int32_t findRisingStart(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  std::int32_t countHorizontal(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  std::int32_t countVertical(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  std::int32_t countFallingDiagonal(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  std::int32_t countRisingDiagonal(std::int32_t p, std::int32_t x, std::int32_t y) const;
+
+  // The computer's move.
+  using List = std::array<std::int32_t, kSize>;
+  void listCandidates(List& list, std::int32_t& count) const;
+  std::int32_t scoreCell(std::int32_t p, std::int32_t s);
+  static std::int32_t runWeight(std::int32_t n);
+  std::int32_t isRoomHorizontal(std::int32_t p, std::int32_t x, std::int32_t y, std::int32_t n) const;
+  std::int32_t isRoomRising(std::int32_t p, std::int32_t x, std::int32_t y, std::int32_t n) const;
+  std::int32_t isRoomFalling(std::int32_t p, std::int32_t x, std::int32_t y, std::int32_t n) const;
+  static void sortByScore(List& list, List& scores, std::int32_t count);
+  std::int32_t randomInt(std::int32_t n);
+
+  // Cell (x, y) is bord[x * 8 + y]: column 0 from top to bottom, then column 1 ...
+  std::array<std::int32_t, kSize * kSize> bord{};
+  std::int32_t rndPer = 0;
+  std::int32_t rndSeeded = 0;
+
+ private:
+  std::int32_t& cell(std::int32_t x, std::int32_t y) { return bord[x * kSize + y]; }
+  std::int32_t cell(std::int32_t x, std::int32_t y) const { return bord[x * kSize + y]; }
+
+  RandomSource* random_;
+};
+
+}  // namespace gravcol
