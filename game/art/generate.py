@@ -1,0 +1,464 @@
+#!/usr/bin/python3
+"""Draws every picture of Tesselin from code and writes the PNGs beside this script.
+
+    /usr/bin/python3 game/art/generate.py [--out DIR]
+
+Needs Debian's python3-pil and two font packages: xfonts-mplus (the M+ bitmap
+fonts, 10 and 12 dots, for all Japanese text, drawn pixel for pixel so that it stays
+crisp at these sizes) and fonts-urw-base35 (URW Gothic Demi, for the large Latin
+title of the about picture). The output depends on nothing else: the same fonts give
+the same bytes.
+
+Curves are drawn at eight times the size and boxed down, which gives them soft edges;
+the regions that the program copies from or draws onto are painted afterwards in
+their exact colours, and the text is set last, one bitmap glyph at a time.
+"""
+
+import argparse
+import gzip
+import os
+import random
+import struct
+
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+X11_FONTS = '/usr/share/fonts/X11/misc'
+TITLE_FONT = '/usr/share/fonts/opentype/urw-base35/URWGothic-Demi.otf'
+
+# ---------------------------------------------------------------------------
+# Palette. The first group are colours the program or its layout relies on.
+NEAR_WHITE = (247, 255, 255)    # mark strip ground, banner bubble and blank square
+BAND_PINK = (255, 162, 165)     # background bands, top and bottom
+BOARD_SALMON = (255, 162, 148)  # the square the board surface sits on
+BANNER_FRAME = (255, 154, 140)  # banner's outer frame line
+ABOUT_GROUND = (254, 126, 130)  # about picture ground
+BOARD_PINK = (255, 231, 228)    # the board surface's own background colour
+
+WHITE = (255, 255, 255)
+TILE_FRAME = (255, 140, 152)    # grid lines between the cells
+GREEN_FIELD = (206, 246, 196)
+YELLOW_FIELD = (255, 246, 150)
+GREY_FIELD = (212, 212, 212)
+GREY_MARK = (150, 150, 150)
+MARK = (250, 110, 104)          # the circle and the cross
+CREAM = (255, 243, 214)
+BUBBLE_LINE = (255, 140, 152)
+TEXT_SALMON = (245, 104, 100)
+CAP = (255, 128, 158)
+CAP_SPOT = (232, 86, 124)
+CAP_LINE = (206, 72, 104)
+CAP_SHINE = (255, 196, 210)
+FACE_LINE = (226, 168, 168)
+EYE = (84, 46, 58)
+CHEEK = (255, 184, 190)
+SKY_TOP = (176, 224, 255)
+SKY_LOW = (224, 244, 255)
+CLOUD = (255, 255, 255)
+GRASS = (150, 218, 112)
+GRASS_DARK = (118, 196, 92)
+LEAVES = (110, 196, 112)
+LEAVES_DARK = (82, 170, 96)
+TRUNK = (176, 122, 86)
+
+S = 8  # drawing scale before boxing down
+
+
+# ---------------------------------------------------------------------------
+# Bitmap fonts: a reader for X11 PCF files (the M+ fonts ship only as PCF).
+
+class PcfFont:
+    METRICS, BITMAPS, ENCODINGS = 1 << 2, 1 << 3, 1 << 5
+
+    def __init__(self, name):
+        with gzip.open(os.path.join(X11_FONTS, name + '.pcf.gz')) as f:
+            self.data = f.read()
+        if self.data[:4] != b'\x01fcp':
+            raise ValueError(name + ' is not a PCF font')
+        (count,) = struct.unpack_from('<i', self.data, 4)
+        tables = {}
+        for i in range(count):
+            kind, _, _, offset = struct.unpack_from('<iiii', self.data, 8 + 16 * i)
+            tables[kind] = offset
+        self.metrics = self._read_metrics(tables[self.METRICS])
+        self.bitmaps = self._read_bitmaps(tables[self.BITMAPS])
+        self.encoding = self._read_encodings(tables[self.ENCODINGS])
+
+    def _format(self, offset):
+        (fmt,) = struct.unpack_from('<i', self.data, offset)
+        return fmt, ('>' if fmt & 4 else '<')
+
+    def _read_metrics(self, offset):
+        fmt, order = self._format(offset)
+        if fmt & 0x100:  # compressed: five unsigned bytes biased by 0x80
+            (n,) = struct.unpack_from(order + 'h', self.data, offset + 4)
+            start = offset + 6
+            return [tuple(b - 0x80 for b in self.data[start + 5 * i:start + 5 * i + 5])
+                    for i in range(n)]
+        (n,) = struct.unpack_from(order + 'i', self.data, offset + 4)
+        return [struct.unpack_from(order + '5h', self.data, offset + 8 + 12 * i)
+                for i in range(n)]
+
+    def _read_bitmaps(self, offset):
+        fmt, order = self._format(offset)
+        if (fmt >> 4) & 3:
+            raise ValueError('PCF scan units other than bytes are not supported')
+        (n,) = struct.unpack_from(order + 'i', self.data, offset + 4)
+        starts = struct.unpack_from(order + '%di' % n, self.data, offset + 8)
+        base = offset + 8 + 4 * n + 16
+        pad = 1 << (fmt & 3)
+        msb_first = bool(fmt & 8)
+        glyphs = []
+        for start, (left, right, _, ascent, descent) in zip(starts, self.metrics):
+            width = right - left
+            stride = ((width + 7) // 8 + pad - 1) // pad * pad
+            rows = []
+            for y in range(ascent + descent):
+                row = self.data[base + start + y * stride:base + start + (y + 1) * stride]
+                rows.append([(row[x // 8] >> ((7 - x % 8) if msb_first else x % 8)) & 1
+                             for x in range(width)])
+            glyphs.append(rows)
+        return glyphs
+
+    def _read_encodings(self, offset):
+        _, order = self._format(offset)
+        min2, max2, min1, max1, _ = struct.unpack_from(order + '5h', self.data, offset + 4)
+        span = max2 - min2 + 1
+        n = span * (max1 - min1 + 1)
+        table = struct.unpack_from(order + '%dH' % n, self.data, offset + 14)
+        return {((k // span + min1) << 8) | (k % span + min2): g
+                for k, g in enumerate(table) if g != 0xFFFF}
+
+    def glyph(self, code):
+        """(left bearing, advance, ascent, rows) of the glyph with this code."""
+        g = self.encoding[code]
+        left, _, advance, ascent, _ = self.metrics[g]
+        return left, advance, ascent, self.bitmaps[g]
+
+
+class BitmapText:
+    """M+ text at one size: full-width characters from the JIS X 0208 font, ASCII
+    from its ISO 8859-1 companion."""
+
+    def __init__(self, size, bold=False):
+        weight = 'b' if bold else 'r'
+        self.wide = PcfFont('mplus_j%d%s' % (size, weight))
+        self.narrow = PcfFont('mplus_f%d%s' % (size, weight))
+        self.ascent = max(m[3] for m in self.wide.metrics)
+
+    def _glyph(self, ch):
+        if ord(ch) < 0x80:
+            return self.narrow.glyph(ord(ch))
+        euc = ch.encode('euc_jp')
+        return self.wide.glyph(((euc[0] & 0x7F) << 8) | (euc[1] & 0x7F))
+
+    def width(self, text, spacing=0):
+        return sum(self._glyph(ch)[1] for ch in text) + spacing * (len(text) - 1)
+
+    def draw(self, img, x, top, text, colour, spacing=0):
+        """Sets text with the top of its line box at row `top`; returns the end x."""
+        px = img.load()
+        for ch in text:
+            left, advance, ascent, rows = self._glyph(ch)
+            for dy, row in enumerate(rows):
+                for dx, bit in enumerate(row):
+                    if bit:
+                        px[x + left + dx, top + self.ascent - ascent + dy] = colour
+            x += advance + spacing
+        return x - spacing
+
+
+# ---------------------------------------------------------------------------
+# Drawing at scale S. Coordinates are in output pixels; (x0, y0, x1, y1) are the
+# edges of a box, so (0, 0, 2, 2) covers exactly the four top-left pixels.
+
+class Canvas:
+    def __init__(self, w, h, ground, mode='RGB'):
+        self.w, self.h = w, h
+        colour = ground if mode == 'RGB' else tuple(ground) + (255,) * (len(ground) == 3)
+        self.im = Image.new(mode, (w * S, h * S), colour)
+        self.d = ImageDraw.Draw(self.im)
+
+    @staticmethod
+    def box(b):
+        x0, y0, x1, y1 = b
+        return [round(x0 * S), round(y0 * S), round(x1 * S) - 1, round(y1 * S) - 1]
+
+    def rect(self, b, fill):
+        self.d.rectangle(self.box(b), fill=fill)
+
+    def ellipse(self, b, fill, line=None, w=0.0):
+        if line:
+            self.d.ellipse(self.box(b), fill=line)
+            b = (b[0] + w, b[1] + w, b[2] - w, b[3] - w)
+        self.d.ellipse(self.box(b), fill=fill)
+
+    def circle(self, cx, cy, r, fill, line=None, w=0.0):
+        self.ellipse((cx - r, cy - r, cx + r, cy + r), fill, line, w)
+
+    def rrect(self, b, r, fill, line=None, w=0.0):
+        if line:
+            self.d.rounded_rectangle(self.box(b), radius=round(r * S), fill=line)
+            b = (b[0] + w, b[1] + w, b[2] - w, b[3] - w)
+            r = max(r - w, 0)
+        self.d.rounded_rectangle(self.box(b), radius=round(r * S), fill=fill)
+
+    def polygon(self, points, fill):
+        self.d.polygon([(round(x * S), round(y * S)) for x, y in points], fill=fill)
+
+    def stroke(self, points, w, fill):
+        """A line through the points with round caps and joints."""
+        pts = [(round(x * S), round(y * S)) for x, y in points]
+        self.d.line(pts, fill=fill, width=round(w * S), joint='curve')
+        r = w * S / 2
+        for x, y in pts:
+            self.d.ellipse([x - r, y - r, x + r - 1, y + r - 1], fill=fill)
+
+    def arc(self, b, start, end, w, fill):
+        self.d.arc(self.box(b), start, end, fill=fill, width=round(w * S))
+
+    def layer(self):
+        """A transparent layer of the same size, for shapes clipped by a mask."""
+        return Canvas(self.w, self.h, (0, 0, 0, 0), 'RGBA')
+
+    def paste(self, layer, mask=None):
+        alpha = layer.im.getchannel('A')
+        if mask is not None:
+            alpha = Image.composite(alpha, Image.new('L', alpha.size, 0), mask.im.getchannel('A'))
+        self.im.paste(layer.im.convert(self.im.mode), (0, 0), alpha)
+
+    def result(self):
+        return self.im.resize((self.w, self.h), Image.BOX)
+
+
+def ring(c, cx, cy, r, w, colour, ground):
+    c.circle(cx, cy, r, ground, colour, w)
+
+
+def cross(c, cx, cy, h, w, colour):
+    c.stroke([(cx - h, cy - h), (cx + h, cy + h)], w, colour)
+    c.stroke([(cx - h, cy + h), (cx + h, cy - h)], w, colour)
+
+
+# ---------------------------------------------------------------------------
+# The mascot: a white face under a large pink cap with darker spots. Drawn in a
+# design box of 90 x 96 units, placed at (x, y) and scaled by k.
+
+def mascot(c, x, y, k, head_only=False):
+    def p(u, v):
+        return x + u * k, y + v * k
+
+    def b(u0, v0, u1, v1):
+        return p(u0, v0) + p(u1, v1)
+
+    lw = max(1.2, 1.6 * k)  # outline width in pixels
+    if not head_only:
+        for u in (25, 51):  # feet
+            c.ellipse(b(u, 84, u + 14, 96), WHITE, FACE_LINE, lw)
+    # face
+    c.rrect(b(16, 40, 74, 92 if not head_only else 90), 22 * k, WHITE, FACE_LINE, lw)
+    # eyes with a glint, cheeks, smile
+    for u in (35, 55):
+        c.ellipse(b(u - 3.2, 60, u + 3.2, 69), EYE)
+        c.circle(*p(u - 1.0, 62.4), 1.25 * k, WHITE)
+    c.ellipse(b(21, 69.5, 31, 75), CHEEK)
+    c.ellipse(b(59, 69.5, 69, 75), CHEEK)
+    c.arc(b(40, 66, 50, 74), 20, 160, max(1.0, 1.5 * k), EYE)
+    # the cap: a dome whose rim curves gently down over the face
+    dome, rim = b(0, 0, 90, 84), b(0, 26, 90, 56)
+    for shape, grow in (('line', lw), ('fill', 0)):
+        colour = CAP_LINE if shape == 'line' else CAP
+        g = -grow if shape == 'fill' else 0
+        c.d.pieslice(c.box((dome[0] - g, dome[1] - g, dome[2] + g, dome[3] + g)), 180, 360,
+                     fill=colour)
+        c.ellipse((rim[0] - g, rim[1] - g, rim[2] + g, rim[3] + g), colour)
+    spots = c.layer()
+    for u, v, r in ((44, 20, 9), (19, 30, 6.5), (70, 29, 7), (31, 7, 4), (59, 8, 4.5),
+                    (6, 45, 4), (84, 45, 3.5), (44, 44, 4)):
+        spots.circle(*p(u, v), r * k, CAP_SPOT + (255,))
+    spots.ellipse(b(12, 9, 24, 15), CAP_SHINE + (255,))
+    mask = c.layer()
+    mask.d.pieslice(c.box(b(lw / k, lw / k, 90 - lw / k, 84 - lw / k)), 180, 360,
+                    fill=(0, 0, 0, 255))
+    mask.ellipse(b(lw / k, 26 + lw / k, 90 - lw / k, 56 - lw / k), (0, 0, 0, 255))
+    c.paste(spots, mask)
+
+
+# ---------------------------------------------------------------------------
+# The pictures.
+
+TILE = 22
+
+
+def draw_tile(field, mark, mark_colour):
+    """One 22 x 22 tile. Tiles stand at a pitch of 20, so the next tile to the right
+    and the one below cover the last two columns and rows: the grid line between two
+    cells is this tile's columns (rows) 0-1. The frame is therefore two pixels wide
+    on all four sides and square outside, so that the lines meet without gaps; only
+    the field inside is rounded."""
+    c = Canvas(TILE, TILE, TILE_FRAME)
+    c.rrect((2, 2, 20, 20), 2.6, field)
+    if mark == 'ring':
+        ring(c, 11, 11, 6.6, 2.3, mark_colour, field)
+    elif mark == 'cross':
+        cross(c, 11, 11, 4.6, 2.5, mark_colour)
+    return c.result()
+
+
+def tiles():
+    strip = Image.new('RGB', (5 * TILE, TILE))
+    for k, (field, mark, colour) in enumerate((
+            (WHITE, None, None),
+            (GREEN_FIELD, 'ring', MARK),
+            (YELLOW_FIELD, 'cross', MARK),
+            (GREY_FIELD, 'ring', GREY_MARK),
+            (GREY_FIELD, 'cross', GREY_MARK))):
+        strip.paste(draw_tile(field, mark, colour), (TILE * k, 0))
+    return strip
+
+
+def marks():
+    c = Canvas(32, 16, NEAR_WHITE)
+    ring(c, 8, 8, 6.0, 2.2, MARK, NEAR_WHITE)
+    cross(c, 24, 8, 4.3, 2.4, MARK)
+    return c.result()
+
+
+def bubble(c, b, r, fill, line, w, tail):
+    """A rounded speech bubble with a tail ending at the point tail[2] and leaving
+    the bubble between tail[0] and tail[1]."""
+    c.polygon([tail[0], tail[2], tail[1]], line)
+    c.rrect(b, r, fill, line, w)
+    inset = [(x, y) for x, y in tail]
+    # the tail's inside, drawn over the outline where it joins the bubble
+    ox, oy = tail[2]
+    shrink = [(x + (ox - x) * 0.0, y) for x, y in inset[:2]]
+    c.polygon([(shrink[0][0] + (w if ox > b[2] else -w if ox < b[0] else 0),
+                shrink[0][1] + w * 1.2),
+               (ox + (-w * 2.2 if ox > b[2] else w * 2.2), oy),
+               (shrink[1][0] + (w if ox > b[2] else -w if ox < b[0] else 0),
+                shrink[1][1] - w * 1.2)], fill)
+
+
+def background():
+    w, h = 195, 312
+    ground = Image.new('RGB', (w, h), WHITE)
+    spots = ImageDraw.Draw(ground)
+    rnd = random.Random(20)
+    for _ in range(60):
+        x, y, r = rnd.uniform(0, w), rnd.uniform(10, h - 10), rnd.uniform(3, 6)
+        spots.ellipse([x - r, y - r, x + r, y + r], fill=CREAM)
+    ground = ground.filter(ImageFilter.GaussianBlur(1.6))
+
+    c = Canvas(w, h, WHITE)
+    c.im.paste(ground.resize((w * S, h * S), Image.NEAREST))
+    # scalloped edges under the top band and over the bottom one
+    for i in range(-1, w // 10 + 2):
+        c.circle(i * 10 + 5, 13, 3.2, BAND_PINK)
+        c.circle(i * 10 + 5, 299, 3.2, BAND_PINK)
+    c.rect((0, 0, w, 13), BAND_PINK)
+    c.rect((0, 299, w, h), BAND_PINK)
+    # the square the board surface sits on; only its very corners are softened
+    c.rrect((6, 18, 189, 200), 2.5, BOARD_SALMON)
+    mascot(c, 0, 203, 1.0)
+    bubble(c, (94, 214, 185, 283), 12, WHITE, BUBBLE_LINE, 2,
+           ((94, 242), (94, 256), (86, 252)))
+    ring(c, 125, 230, 7.5, 2.6, MARK, WHITE)
+    cross(c, 153, 230, 5.4, 2.8, MARK)
+    img = c.result()
+    # the regions that must be exact
+    img.paste(BAND_PINK, (0, 0, w, 13))
+    img.paste(BAND_PINK, (0, 299, w, h))
+    img.paste(BOARD_SALMON, (8, 18, 187, 200))
+    img.paste(BOARD_SALMON, (6, 20, 189, 198))
+    font = BitmapText(12, bold=True)
+    for top, line in ((245, '４つ ならべて'), (260, 'かっちゃおう！')):
+        font.draw(img, 140 - font.width(line) // 2, top, line, TEXT_SALMON)
+    return img
+
+
+def cloud(c, x, y, k):
+    for u, v, r in ((0, 0, 4), (5, -2.5, 5), (10, 0, 4), (5, 1.5, 4)):
+        c.circle(x + u * k, y + v * k, r * k, CLOUD)
+
+
+def banner():
+    w, h = 159, 66
+    c = Canvas(w, h, BOARD_PINK)
+    c.rrect((0, 0, w, h), 7, BANNER_FRAME)
+    scene = c.layer()
+    for y in range(h):  # the sky fades toward the horizon
+        t = min(y / 46, 1)
+        colour = tuple(round(a + (b - a) * t) for a, b in zip(SKY_TOP, SKY_LOW))
+        scene.rect((0, y, w, y + 1), colour + (255,))
+    cloud(scene, 122, 9, 1.0)
+    cloud(scene, 60, 11, 0.8)
+    cloud(scene, 22, 8, 0.7)
+    # grass: two gentle hills
+    scene.ellipse((-40, 47, 90, 90), GRASS_DARK + (255,))
+    scene.ellipse((50, 49, 200, 96), GRASS + (255,))
+    scene.rect((0, 56, w, h), GRASS + (255,))
+    # the tree at the left
+    scene.rect((5, 30, 10, 58), TRUNK + (255,))
+    for u, v, r in ((7.5, 20, 8), (2, 26, 6), (13, 26, 6), (7.5, 29, 6)):
+        scene.circle(u, v, r + 0.8, LEAVES_DARK + (255,))
+    for u, v, r in ((7.5, 20, 7.2), (2, 26, 5.2), (13, 26, 5.2), (7.5, 28.5, 5)):
+        scene.circle(u, v, r, LEAVES + (255,))
+    mask = c.layer()
+    mask.rrect((2, 2, w - 2, h - 2), 5, (0, 0, 0, 255))
+    c.paste(scene, mask)
+    mascot(c, 113, 13, 0.44, head_only=False)
+    bubble(c, (13, 20, 111, 47), 8, NEAR_WHITE, BANNER_FRAME, 1.5,
+           ((111, 27), (111, 37), (118, 30)))
+    img = c.result()
+    img.paste(NEAR_WHITE, (19, 26, 35, 42))
+    font = BitmapText(12, bold=True)
+    font.draw(img, 40, 28, 'の勝ち♪', TEXT_SALMON, spacing=1)
+    return img
+
+
+def about():
+    w, h = 173, 153
+    c = Canvas(w, h, ABOUT_GROUND)
+    c.rrect((13, 12, 160, 66), 6, ABOUT_GROUND, WHITE, 1.5)
+    ring(c, 38, 52.5, 5, 1.8, WHITE, ABOUT_GROUND)
+    cross(c, 52, 52.5, 3.6, 2.0, WHITE)
+    title = c.layer()
+    font = ImageFont.truetype(TITLE_FONT, 24 * S)
+    title.d.text((86.5 * S, 29 * S), 'Tesselin', font=font, fill=WHITE + (255,), anchor='mm')
+    c.paste(title)
+    img = c.result()
+    img.paste(ABOUT_GROUND, (0, 68, w, h))
+    small = BitmapText(10)
+    small.draw(img, 62, 48, 'よっつ並べて勝とう！', WHITE)
+    for i, line in enumerate(('○と×のブロックを下から順に',
+                              '交互に置いていきます。',
+                              'たて・よこ・ななめのどれかに',
+                              '同じブロックを先に４つ並べた',
+                              'ほうの勝ちです！')):
+        small.draw(img, 11, 81 + 12 * i, line, WHITE)
+    return img
+
+
+def icon(size):
+    c = Canvas(size, size, (0, 0, 0, 0), 'RGBA')
+    c.rrect((0, 0, size, size), size * 0.16, BAND_PINK + (255,))
+    k = size * 0.86 / 90
+    mascot(c, (size - 90 * k) / 2, size * 0.07, k, head_only=True)
+    return c.result()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--out', default=HERE, help='folder for the PNGs (default: beside this script)')
+    out = parser.parse_args().out
+    pictures = {'background': background(), 'tiles': tiles(), 'marks': marks(),
+                'banner': banner(), 'about': about()}
+    for size in (16, 32, 48, 64, 128, 256):
+        pictures['icon-%d' % size] = icon(size)
+    for name, img in pictures.items():
+        img.save(os.path.join(out, name + '.png'), optimize=True)
+
+
+if __name__ == '__main__':
+    main()
