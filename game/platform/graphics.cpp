@@ -1,0 +1,57 @@
+#include "graphics.h"
+
+#include <QString>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "graphics_p.h"
+#include "runtime.h"
+
+namespace platform {
+
+const QImage& Picture(const char* path) {
+  static std::map<std::string, QImage> pictures;
+  auto it = pictures.find(path);
+  if (it == pictures.end()) {
+    QImage image(QString::fromUtf8(path));
+    if (image.isNull()) RaiseError(ErrorNumber::kInvalidPicture, std::string("Invalid picture ") + path);
+    it = pictures.emplace(path, std::move(image)).first;
+  }
+  return it->second;
+}
+
+const QImage& ImageOf(HDC hDC) { return hDC->image; }
+
+std::int32_t BitBlt(HDC hDestDC, std::int32_t x, std::int32_t y, std::int32_t nWidth, std::int32_t nHeight,
+                    HDC hSrcDC, std::int32_t xSrc, std::int32_t ySrc, std::int32_t dwRop) {
+  if (dwRop != SRCCOPY || hDestDC == nullptr || hSrcDC == nullptr) return 0;
+  QImage& destination = hDestDC->image;
+  const QImage& source = hSrcDC->image;
+
+  // Clip the rectangle to both images, moving source and destination together. The
+  // sums are formed in 64 bits, so no argument can overflow them.
+  std::int64_t dx = x, dy = y, sx = xSrc, sy = ySrc, w = nWidth, h = nHeight;
+  const std::int64_t cutLeft = std::max<std::int64_t>({0, -dx, -sx});
+  const std::int64_t cutTop = std::max<std::int64_t>({0, -dy, -sy});
+  dx += cutLeft, sx += cutLeft, w -= cutLeft;
+  dy += cutTop, sy += cutTop, h -= cutTop;
+  w = std::min<std::int64_t>({w, destination.width() - dx, source.width() - sx});
+  h = std::min<std::int64_t>({h, destination.height() - dy, source.height() - sy});
+  if (w <= 0 || h <= 0) return 1;
+
+  // Within one image the rows may overlap: copy them in the order that reads each row
+  // before it is overwritten; memmove takes care of overlap within a row.
+  const bool upwards = &destination == &source && dy > sy;
+  const std::size_t bytes = static_cast<std::size_t>(w) * 4;
+  for (std::int64_t i = 0; i < h; ++i) {
+    const std::int64_t row = upwards ? h - 1 - i : i;
+    const uchar* from = source.constScanLine(static_cast<int>(sy + row)) + sx * 4;
+    uchar* to = destination.scanLine(static_cast<int>(dy + row)) + dx * 4;
+    std::memmove(to, from, bytes);
+  }
+  return 1;
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// Functions that the program declares from a shared library. Nothing is bound when
+// the program starts: the first call of each function loads the library by name
+// (unless it is loaded already), looks the function up by its exported name and
+// keeps the address; later calls go straight to it. A library is never unloaded.
+// A library or function that can't be found raises the runtime's error.
+#pragma once
+
+namespace platform {
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define PLATFORM_LIBRARY_CALL __stdcall
+#else
+#define PLATFORM_LIBRARY_CALL
+#endif
+
+// The address of `function` in `library`, loading the library on first use. The
+// library is found by the system's ordinary search from the program's own search
+// path; the name gets the platform's decoration (libNAME.so.1 on Linux, NAME.dll on
+// Windows). Never returns null: a failure raises the runtime's error.
+void* BindLibraryFunction(const char* library, const char* function);
+
+template <typename Signature>
+class LibraryFunction;
+
+template <typename Result, typename... Args>
+class LibraryFunction<Result(Args...)> {
+ public:
+  using Pointer = Result(PLATFORM_LIBRARY_CALL*)(Args...);
+
+  constexpr LibraryFunction(const char* library, const char* function)
+      : library_(library), function_(function) {}
+
+  Result operator()(Args... args) {
+    if (address_ == nullptr) address_ = reinterpret_cast<Pointer>(BindLibraryFunction(library_, function_));
+    return address_(args...);
+  }
+
+ private:
+  const char* library_;
+  const char* function_;
+  Pointer address_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// Menu items of a window's menu bar: nested items, separators, an access key marked
+// by "&" in the caption, a check mark that only the program sets and clears, and a
+// click event. The items of an array share one click handler, which receives the
+// item's Index.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace platform {
+
+class MenuItem {
+ public:
+  // `action` and the submenus made later belong to `window`.
+  MenuItem(QAction* action, QWidget* window, std::function<void()> click);
+  ~MenuItem();
+  MenuItem(const MenuItem&) = delete;
+  MenuItem& operator=(const MenuItem&) = delete;
+
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);
+  std::string Caption() const;
+
+  QAction* Action() const { return action_; }
+  // The submenu that holds this item's own items; made when the first is added.
+  QMenu* Submenu();
+
+ private:
+  void triggered();
+
+  QAction* action_;
+  QWidget* window_;
+  QMenu* submenu_ = nullptr;
+  std::function<void()> click_;
+  bool checked_ = false;
+};
+
+// Items that share one click handler; an item's Index is its place in the array.
+class MenuArray {
+ public:
+  using Handler = std::function<void(std::int16_t& Index)>;
+
+  explicit MenuArray(Handler click) : click_(std::move(click)) {}
+
+  MenuItem& operator()(std::int16_t Index) const { return *items_.at(static_cast<std::size_t>(Index)); }
+  std::int16_t Count() const { return static_cast<std::int16_t>(items_.size()); }
+
+ private:
+  friend class Form;
+  Handler click_;
+  std::vector<MenuItem*> items_;
+};
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#include "picture_box.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include "graphics_p.h"
+
+namespace platform {
+
+std::int16_t buttonCode(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return kLeftButton;
+    case Qt::RightButton:
+      return kRightButton;
+    case Qt::MiddleButton:
+      return kMiddleButton;
+    default:
+      return 0;
+  }
+}
+
+std::int16_t shiftCode(Qt::KeyboardModifiers modifiers) {
+  std::int16_t shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= kShiftMask;
+  if (modifiers & Qt::ControlModifier) shift |= kCtrlMask;
+  if (modifiers & Qt::AltModifier) shift |= kAltMask;
+  return shift;
+}
+
+void presentImage(QWidget* widget, const QImage& image) {
+  QPainter painter(widget);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QRect(0, 0, image.width(), image.height()), image);
+}
+
+class Surface final : public QWidget {
+ public:
+  Surface(PictureBox* box, QWidget* parent) : QWidget(parent), box_(box) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+  ~Surface() override {
+    if (box_ != nullptr) box_->surface_ = nullptr;
+  }
+  void detach() { box_ = nullptr; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (box_ != nullptr) presentImage(this, ImageOf(box_->hDC()));
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    // A surface takes every press itself: a press on the result banner must not fall
+    // through to the board beneath it.
+    event->accept();
+    pressed_ = true;
+    if (box_ == nullptr || !box_->MouseDown) return;
+    std::int16_t button = buttonCode(event->button());
+    std::int16_t shift = shiftCode(event->modifiers());
+    float x = static_cast<float>(event->position().x());
+    float y = static_cast<float>(event->position().y());
+    box_->MouseDown(button, shift, x, y);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    event->accept();
+    const bool click = pressed_ && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click && box_ != nullptr && box_->Click) box_->Click();
+  }
+
+ private:
+  PictureBox* box_;
+  bool pressed_ = false;
+};
+
+PictureBox::PictureBox(const PictureBoxDesign& design, QWidget* parent)
+    : dc_(std::make_unique<DeviceContext>()) {
+  dc_->image = QImage(design.width, design.height, QImage::Format_RGB32);
+  dc_->image.fill(toQColor(design.backColor));
+  if (design.picture != nullptr) {
+    QPainter painter(&dc_->image);
+    painter.drawImage(0, 0, Picture(design.picture));
+  }
+  surface_ = new Surface(this, parent);
+  surface_->setGeometry(design.left, design.top, design.width, design.height);
+  surface_->setVisible(design.visible);
+}
+
+PictureBox::~PictureBox() {
+  // The widget belongs to its window, which may be deleted later than this box.
+  if (surface_ != nullptr) surface_->detach();
+}
+
+void PictureBox::Refresh() {
+  if (surface_ != nullptr) surface_->repaint();
+}
+
+bool PictureBox::Visible() const {
+  return surface_ != nullptr && surface_->isVisibleTo(surface_->parentWidget());
+}
+
+void PictureBox::SetVisible(bool visible) {
+  if (surface_ != nullptr) surface_->setVisible(visible);
+}
+
+QWidget* PictureBox::Widget() const { return surface_; }
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#include "runtime.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QString>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace platform {
+
+int RunProgram(int argc, char** argv, void (*startup)()) {
+  QApplication app(argc, argv);
+  // The program ends when its last window is unloaded, which Form counts itself:
+  // Qt's own rule would also count the about window, and End must not wait for it.
+  QApplication::setQuitOnLastWindowClosed(false);
+  startup();
+  return QApplication::exec();
+}
+
+void End() {
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+namespace {
+
+// Nobody can answer a modal box on a platform without a screen (tests, CI), so there
+// the report goes to stderr alone.
+bool canShowMessageBox() {
+  if (QGuiApplication::instance() == nullptr) return false;
+  const QString name = QGuiApplication::platformName();
+  return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+}
+
+}  // namespace
+
+void RaiseError(ErrorNumber number, const std::string& description) {
+  const QString text = QStringLiteral("Run-time error %1:\n%2")
+                           .arg(static_cast<int>(number))
+                           .arg(QString::fromStdString(description));
+  std::fprintf(stderr, "Tesselin: run-time error %d: %s\n", static_cast<int>(number), description.c_str());
+  std::fflush(stderr);
+  if (canShowMessageBox()) QMessageBox::critical(nullptr, QStringLiteral("Tesselin"), text);
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
+std::int16_t ToInt16(std::int32_t value) {
+  if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
+    RaiseError(ErrorNumber::kOverflow, "Overflow");
+  return static_cast<std::int16_t>(value);
+}
+
+std::int32_t RoundToInt32(float value) {
+  // nearbyint rounds in the default mode, to nearest with halves to even.
+  const double rounded = std::nearbyint(static_cast<double>(value));
+  if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
+        rounded <= std::numeric_limits<std::int32_t>::max()))
+    RaiseError(ErrorNumber::kOverflow, "Overflow");
+  return static_cast<std::int32_t>(rounded);
+}
+
+}  // namespace platform
