@@ -1,0 +1,248 @@
+#include "Form1.h"
+
+#include "API.h"
+#include "Form2.h"
+#include "Value.h"
+
+using namespace Value;
+using platform::kFalse;
+using platform::kTrue;
+using platform::LowWord;
+
+namespace {
+
+// Cell tiles are 22 x 22 and stand at a pitch of CellSize, 20: each covers the
+// 2-pixel frame line of its right and lower neighbour until that one is drawn, so
+// the board is drawn row by row from the top, each row from the left.
+constexpr std::int32_t kTile = 22;
+constexpr std::int32_t kEmptyTileX = 0;
+constexpr std::int32_t kCircleTileX = 22;
+constexpr std::int32_t kCrossTileX = 44;
+
+// The winner's mark, 16 x 16, goes into the blank square of the banner's bubble.
+constexpr std::int32_t kMark = 16;
+constexpr std::int32_t kCircleMarkX = 0;
+constexpr std::int32_t kCrossMarkX = 16;
+constexpr std::int32_t kBannerMarkX = 19;
+constexpr std::int32_t kBannerMarkY = 26;
+
+// The board starts 5 pixels in from the surface's corner; a tile's frame one further.
+constexpr std::int32_t kBoardMargin = 5;
+
+// Twips from the main window's corner to the about window's.
+constexpr float kAboutLeftOffset = 200.0f;
+constexpr float kAboutTopOffset = 1080.0f;
+
+// setRndPer's percentage for the difficulty items 弱い, 普通, 強い.
+constexpr std::int32_t kRandomPercentage[] = {40, 20, 0};
+
+constexpr platform::Color kBoardColor{255, 231, 228};
+constexpr platform::Color kSourceColor{240, 240, 240};  // never on screen
+
+}  // namespace
+
+Form1::Form1()
+    : platform::Form({.caption = "Tesselin Game",
+                      .border = platform::BorderStyle::kFixedSingle,
+                      .clientWidth = 195,
+                      .clientHeight = 312,
+                      .backColor = {255, 255, 255},
+                      .picture = ":/art/background.png",
+                      .icons = {":/art/icon-16.png", ":/art/icon-32.png", ":/art/icon-48.png",
+                                ":/art/icon-64.png", ":/art/icon-128.png", ":/art/icon-256.png"}}),
+      M_GM([this](std::int16_t& Index) { M_GM_Click(Index); }),
+      M_GS_L([this](std::int16_t& Index) { M_GS_L_Click(Index); }) {}
+
+void Form1::CreateControls() {
+  // The two source strips lie right of the client area and are never shown.
+  PB_RESIMG = AddPictureBox({.left = 221,
+                             .top = 237,
+                             .width = 98,
+                             .height = 44,
+                             .backColor = kSourceColor,
+                             .picture = ":/art/marks.png",
+                             .visible = false});
+  PB_TileData = AddPictureBox({.left = 217,
+                               .top = 187,
+                               .width = 117,
+                               .height = 27,
+                               .backColor = kSourceColor,
+                               .picture = ":/art/tiles.png",
+                               .visible = false});
+  Main_PB = AddPictureBox({.left = 10, .top = 22, .width = 175, .height = 174, .backColor = kBoardColor});
+  Main_PB->MouseDown = [this](std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
+    Main_PB_MouseDown(Button, Shift, X, Y);
+  };
+  Img_Res = AddPictureBox({.left = 7, .top = 58, .width = 159, .height = 66, .picture = ":/art/banner.png"},
+                          Main_PB);
+  Img_Res->Click = [this] { Img_Res_Click(); };
+
+  M_F = AddMenu(nullptr, "ファイル");
+  M_NewGame = AddMenu(M_F, "新規ゲーム", [this] { M_NewGame_Click(); });
+  AddSeparator(M_F);
+  M_F_Quit = AddMenu(M_F, "ゲーム終了(&X)", [this] { M_F_Quit_Click(); });
+  game = AddMenu(nullptr, "ゲーム設定");
+  M_GM_Par = AddMenu(game, "ゲームモード");
+  AddMenu(M_GM_Par, "1Pモード", M_GM);
+  AddMenu(M_GM_Par, "2Pモード", M_GM);
+  M_GS_Level = AddMenu(game, "難易度");
+  AddMenu(M_GS_Level, "弱い", M_GS_L);
+  AddMenu(M_GS_Level, "普通", M_GS_L);
+  AddMenu(M_GS_Level, "強い", M_GS_L);
+  M_H = AddMenu(nullptr, "ヘルプ");
+  M_H_ver = AddMenu(M_H, "ﾊﾞｰｼﾞｮﾝ情報", [this] { M_H_ver_Click(); });
+
+  M_GM(0).SetChecked(true);
+  M_GS_L(0).SetChecked(true);
+}
+
+void Form1::Form_Load() {
+  CellSize = 20;
+  // The first call into the engine: it loads the library.
+  std::int32_t percentage = kRandomPercentage[0];
+  API::setRndPer(percentage);
+  GameMode = kOnePlayer;
+  init();
+  Form_Paint();
+}
+
+// ---- game flow ----
+
+void Form1::init() {
+  API::initBord();
+  CurrentPlayer = kFirstPlayer;
+  GameState = kInPlay;
+  Img_Res->SetVisible(false);
+  Form_Paint();
+}
+
+platform::Boolean Form1::SetStone(std::int32_t& sx, std::int32_t& sy) {
+  platform::Boolean result = kFalse;
+  const bool placed = LowWord(API::setStone(CurrentPlayer, sx, sy)) != 0;
+  // Asked whether or not the stone went in.
+  const bool ended = LowWord(API::isEndGame(CurrentPlayer, sx, sy)) != 0;
+  if (ended) {
+    // CurrentPlayer stays the winner's code, whose mark the banner shows.
+    Form_Paint();
+    DrawWinnerMark();
+    GameState = kFinished;
+    Img_Res->SetVisible(true);
+  } else {
+    if (placed) {
+      result = kTrue;
+      changePlayer();
+    }
+    Form_Paint();
+  }
+  return result;
+}
+
+void Form1::COMThink() {
+  std::int32_t move = API::Think(CurrentPlayer);
+  // A position number is row * 8 + column. Division and remainder truncate, so the
+  // engine's answer for a full board, -1, becomes column -1, row 0: a cell off the
+  // board that setStone refuses like any other, and the turn stays where it is.
+  std::int32_t sx = move % 8;
+  std::int32_t sy = move / 8;
+  SetStone(sx, sy);
+}
+
+void Form1::changePlayer() { CurrentPlayer = CurrentPlayer == kFirstPlayer ? kSecondPlayer : kFirstPlayer; }
+
+void Form1::Main_PB_MouseDown(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
+  // Every button plays alike, with any shift keys.
+  (void)Button, (void)Shift;
+  const std::int16_t limit = platform::ToInt16(CellSize * 8 + kBoardMargin);
+  if (!(X > kBoardMargin && Y > kBoardMargin && X < limit && Y < limit)) return;
+  if (GameState == kFinished) {
+    init();
+    return;
+  }
+  // The very cell under the pointer: the engine takes a stone only on the bottom row
+  // or on top of another stone, so the player points where it will rest.
+  std::int32_t sx = platform::RoundToInt32(X - kBoardMargin) / CellSize;
+  std::int32_t sy = platform::RoundToInt32(Y - kBoardMargin) / CellSize;
+  if (SetStone(sx, sy) != kFalse && GameMode == kOnePlayer) COMThink();
+}
+
+void Form1::Img_Res_Click() {
+  if (GameState == kFinished) init();
+}
+
+void Form1::M_NewGame_Click() { init(); }
+
+// ---- drawing ----
+
+void Form1::DrawBoard() {
+  const API::HDC board = Main_PB->hDC();
+  const API::HDC tiles = PB_TileData->hDC();
+  for (std::int32_t i = 0; i <= 7; ++i) {
+    for (std::int32_t j = 0; j <= 7; ++j) {
+      const std::int16_t x = platform::ToInt16(CellSize * j + 1 + kBoardMargin);
+      const std::int16_t y = platform::ToInt16(CellSize * i + 1 + kBoardMargin);
+      const std::int16_t code = LowWord(API::getBordState(j, i));
+      // Any other code draws nothing: the cell keeps its last picture.
+      if (code == kFirstPlayer) {
+        API::BitBlt(board, x, y, kTile, kTile, tiles, kCircleTileX, 0, API::SRCCOPY);
+      } else if (code == kSecondPlayer) {
+        API::BitBlt(board, x, y, kTile, kTile, tiles, kCrossTileX, 0, API::SRCCOPY);
+      } else if (code == 0) {
+        API::BitBlt(board, x, y, kTile, kTile, tiles, kEmptyTileX, 0, API::SRCCOPY);
+      }
+    }
+  }
+}
+
+void Form1::Form_Paint() {
+  DrawBoard();
+  Main_PB->Refresh();
+}
+
+void Form1::DrawWinnerMark() {
+  // The banner is hidden now; showing it paints the mark.
+  const std::int32_t sourceX = CurrentPlayer == kSecondPlayer ? kCrossMarkX : kCircleMarkX;
+  API::BitBlt(Img_Res->hDC(), kBannerMarkX, kBannerMarkY, kMark, kMark, PB_RESIMG->hDC(), sourceX, 0,
+              API::SRCCOPY);
+}
+
+// ---- menus ----
+
+void Form1::M_GM_Click(std::int16_t& Index) {
+  // Only the mode changes: the game in progress goes on under it.
+  M_GM(0).SetChecked(false);
+  M_GM(1).SetChecked(false);
+  M_GM(Index).SetChecked(true);
+  if (Index == 0) {
+    GameMode = kOnePlayer;
+  } else if (Index == 1) {
+    GameMode = kTwoPlayers;
+  }
+}
+
+void Form1::M_GS_L_Click(std::int16_t& Index) {
+  // The check marks are the program's only record of the difficulty.
+  M_GS_L(0).SetChecked(false);
+  M_GS_L(1).SetChecked(false);
+  M_GS_L(2).SetChecked(false);
+  M_GS_L(Index).SetChecked(true);
+  std::int32_t percentage = kRandomPercentage[Index];
+  API::setRndPer(percentage);
+}
+
+void Form1::M_F_Quit_Click() { platform::End(); }
+
+void Form1::M_H_ver_Click() {
+  Form2& about = form2();
+  about.Load();
+  about.SetTop(Top() + kAboutTopOffset);
+  about.SetLeft(Left() + kAboutLeftOffset);
+  about.Show();
+  // Until the about window closes, the main window takes no input.
+  SetEnabled(false);
+}
+
+Form1& form1() {
+  // Never destroyed: the window lives until the process ends.
+  static Form1* const instance = new Form1;
+  return *instance;
+}
