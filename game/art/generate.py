@@ -17,7 +17,6 @@ their exact colours, and the text is set last, one bitmap glyph at a time.
 import argparse
 import gzip
 import os
-import random
 import struct
 
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
@@ -50,6 +49,7 @@ CAP_SPOT = (232, 86, 124)
 CAP_LINE = (206, 72, 104)
 CAP_SHINE = (255, 196, 210)
 FACE_LINE = (226, 168, 168)
+FACE_SHADE = (252, 232, 234)
 EYE = (84, 46, 58)
 CHEEK = (255, 184, 190)
 SKY_TOP = (176, 224, 255)
@@ -60,6 +60,13 @@ GRASS_DARK = (118, 196, 92)
 LEAVES = (110, 196, 112)
 LEAVES_DARK = (82, 170, 96)
 TRUNK = (176, 122, 86)
+LEAVES_LIGHT = (150, 220, 140)
+FLOWER_YELLOW = (255, 232, 110)
+FLOWER_PINK = (255, 170, 190)
+FLOWER_HEART = (255, 200, 90)
+ICON_GROUND = (255, 206, 212)
+ABOUT_SHADOW = (226, 92, 104)
+ICON_FACE_LINE = (214, 140, 146)
 
 S = 8  # drawing scale before boxing down
 
@@ -264,6 +271,11 @@ def mascot(c, x, y, k, head_only=False):
     c.ellipse(b(21, 69.5, 31, 75), CHEEK)
     c.ellipse(b(59, 69.5, 69, 75), CHEEK)
     c.arc(b(40, 66, 50, 74), 20, 160, max(1.0, 1.5 * k), EYE)
+    shade = c.layer()
+    shade.ellipse(b(6, 36, 84, 62), FACE_SHADE + (255,))
+    face = c.layer()
+    face.rrect(b(16 + lw / k, 40, 74 - lw / k, 92), 22 * k, (0, 0, 0, 255))
+    c.paste(shade, face)
     # the cap: a dome whose rim curves gently down over the face
     dome, rim = b(0, 0, 90, 84), b(0, 26, 90, 56)
     for shape, grow in (('line', lw), ('fill', 0)):
@@ -325,30 +337,26 @@ def marks():
 
 
 def bubble(c, b, r, fill, line, w, tail):
-    """A rounded speech bubble with a tail ending at the point tail[2] and leaving
-    the bubble between tail[0] and tail[1]."""
-    c.polygon([tail[0], tail[2], tail[1]], line)
+    """A rounded speech bubble with an outline of width w and a tail: tail[0] and
+    tail[1] are where it leaves the bubble's edge, tail[2] is its tip."""
+    p0, p1, tip = tail
+    c.stroke([p0, tip, p1], 2 * w, line)
+    c.polygon([p0, tip, p1], line)
     c.rrect(b, r, fill, line, w)
-    inset = [(x, y) for x, y in tail]
-    # the tail's inside, drawn over the outline where it joins the bubble
-    ox, oy = tail[2]
-    shrink = [(x + (ox - x) * 0.0, y) for x, y in inset[:2]]
-    c.polygon([(shrink[0][0] + (w if ox > b[2] else -w if ox < b[0] else 0),
-                shrink[0][1] + w * 1.2),
-               (ox + (-w * 2.2 if ox > b[2] else w * 2.2), oy),
-               (shrink[1][0] + (w if ox > b[2] else -w if ox < b[0] else 0),
-                shrink[1][1] - w * 1.2)], fill)
+    # the tail's inside runs on into the bubble, over the outline where they join
+    cx, cy = (b[0] + b[2]) / 2, (b[1] + b[3]) / 2
+    inner = [(x + (cx - x) * 0.12, y + (cy - y) * 0.12) for x, y in (p0, p1)]
+    c.polygon([p0, tip, p1, inner[1], inner[0]], fill)
 
 
 def background():
     w, h = 195, 312
-    ground = Image.new('RGB', (w, h), WHITE)
-    spots = ImageDraw.Draw(ground)
-    rnd = random.Random(20)
-    for _ in range(60):
-        x, y, r = rnd.uniform(0, w), rnd.uniform(10, h - 10), rnd.uniform(3, 6)
-        spots.ellipse([x - r, y - r, x + r, y + r], fill=CREAM)
-    ground = ground.filter(ImageFilter.GaussianBlur(1.6))
+    # soft cream polka dots on the white ground, in staggered rows
+    dots = Canvas(w, h, WHITE)
+    for row in range(-1, h // 14 + 2):
+        for col in range(-1, w // 16 + 2):
+            dots.circle(col * 16 + (8 if row % 2 else 0) + 3, row * 14 + 4, 3.6, CREAM)
+    ground = dots.result().filter(ImageFilter.GaussianBlur(0.7))
 
     c = Canvas(w, h, WHITE)
     c.im.paste(ground.resize((w * S, h * S), Image.NEAREST))
@@ -362,7 +370,7 @@ def background():
     c.rrect((6, 18, 189, 200), 2.5, BOARD_SALMON)
     mascot(c, 0, 203, 1.0)
     bubble(c, (94, 214, 185, 283), 12, WHITE, BUBBLE_LINE, 2,
-           ((94, 242), (94, 256), (86, 252)))
+           ((95, 243), (95, 256), (86, 259)))
     ring(c, 125, 230, 7.5, 2.6, MARK, WHITE)
     cross(c, 153, 230, 5.4, 2.8, MARK)
     img = c.result()
@@ -398,22 +406,30 @@ def banner():
     scene.ellipse((-40, 47, 90, 90), GRASS_DARK + (255,))
     scene.ellipse((50, 49, 200, 96), GRASS + (255,))
     scene.rect((0, 56, w, h), GRASS + (255,))
-    # the tree at the left
-    scene.rect((5, 30, 10, 58), TRUNK + (255,))
-    for u, v, r in ((7.5, 20, 8), (2, 26, 6), (13, 26, 6), (7.5, 29, 6)):
-        scene.circle(u, v, r + 0.8, LEAVES_DARK + (255,))
-    for u, v, r in ((7.5, 20, 7.2), (2, 26, 5.2), (13, 26, 5.2), (7.5, 28.5, 5)):
+    for u, v, colour in ((24, 55, WHITE), (33, 58, FLOWER_YELLOW), (58, 54, WHITE),
+                         (70, 59, FLOWER_PINK), (92, 56, WHITE), (101, 60, FLOWER_YELLOW),
+                         (140, 61, WHITE), (16, 61, FLOWER_PINK)):
+        for du, dv in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            scene.circle(u + du * 0.9, v + dv * 0.9, 0.8, colour + (255,))
+        scene.circle(u, v, 0.6, FLOWER_HEART + (255,))
+    # the tree at the left, clear of the bubble but for its crown's edge
+    scene.rect((7.5, 30, 11, 58), TRUNK + (255,))
+    scene.ellipse((5, 56, 14, 59), GRASS_DARK + (255,))
+    for u, v, r in ((9.5, 15, 6.5), (5.5, 22, 5), (13.5, 22, 5), (9.5, 26, 5.5)):
+        scene.circle(u, v, r + 0.9, LEAVES_DARK + (255,))
+    for u, v, r in ((9.5, 15, 5.6), (5.5, 22, 4.1), (13.5, 22, 4.1), (9.5, 26, 4.6)):
         scene.circle(u, v, r, LEAVES + (255,))
+    scene.circle(7.5, 13, 1.8, LEAVES_LIGHT + (255,))
     mask = c.layer()
     mask.rrect((2, 2, w - 2, h - 2), 5, (0, 0, 0, 255))
     c.paste(scene, mask)
-    mascot(c, 113, 13, 0.44, head_only=False)
+    mascot(c, 112, 9, 0.5)
     bubble(c, (13, 20, 111, 47), 8, NEAR_WHITE, BANNER_FRAME, 1.5,
            ((111, 27), (111, 37), (118, 30)))
     img = c.result()
     img.paste(NEAR_WHITE, (19, 26, 35, 42))
     font = BitmapText(12, bold=True)
-    font.draw(img, 40, 28, 'の勝ち♪', TEXT_SALMON, spacing=1)
+    font.draw(img, 39, 28, 'の勝ち♪', TEXT_SALMON, spacing=1)
     return img
 
 
@@ -421,17 +437,23 @@ def about():
     w, h = 173, 153
     c = Canvas(w, h, ABOUT_GROUND)
     c.rrect((13, 12, 160, 66), 6, ABOUT_GROUND, WHITE, 1.5)
-    ring(c, 38, 52.5, 5, 1.8, WHITE, ABOUT_GROUND)
-    cross(c, 52, 52.5, 3.6, 2.0, WHITE)
+    small = BitmapText(10)
+    slogan = 'よっつ並べて勝とう！'
+    # the circle, the cross and the slogan, centred as one row under the title
+    left = 86.5 - (11 + 3 + 11 + 5 + small.width(slogan)) / 2
+    ring(c, left + 5.5, 52.5, 5, 1.8, WHITE, ABOUT_GROUND)
+    cross(c, left + 19.5, 52.5, 3.6, 2.0, WHITE)
     title = c.layer()
     font = ImageFont.truetype(TITLE_FONT, 24 * S)
+    title.d.text((87.5 * S, 30 * S), 'Tesselin', font=font, fill=ABOUT_SHADOW + (255,), anchor='mm')
+    c.paste(title)
+    title = c.layer()
     title.d.text((86.5 * S, 29 * S), 'Tesselin', font=font, fill=WHITE + (255,), anchor='mm')
     c.paste(title)
     img = c.result()
     img.paste(ABOUT_GROUND, (0, 68, w, h))
-    small = BitmapText(10)
-    small.draw(img, 62, 48, 'よっつ並べて勝とう！', WHITE)
-    for i, line in enumerate(('○と×のブロックを下から順に',
+    small.draw(img, round(left) + 30, 48, slogan, WHITE)
+    for i, line in enumerate(('○と×のブロックを、下から',
                               '交互に置いていきます。',
                               'たて・よこ・ななめのどれかに',
                               '同じブロックを先に４つ並べた',
@@ -440,9 +462,40 @@ def about():
     return img
 
 
+# At 16 pixels shapes no longer survive being boxed down, so the smallest icon is
+# set pixel by pixel from the same palette.
+ICON_16 = (
+    '_.............._',
+    '.....oooooo.....',
+    '...oohhccccoo...',
+    '..ochccsscccco..',
+    '.occccsssscccco.',
+    '.ocssccssccssco.',
+    '.ocssccccccssco.',
+    '.occccccsccccco.',
+    '..oooooooooooo..',
+    '...fwwwwwwwwf...',
+    '...fwewwwwewf...',
+    '...fwewwwwewf...',
+    '...fkwwmmwwkf...',
+    '...fwwwwwwwwf...',
+    '....ffffffff....',
+    '_.............._',
+)
+ICON_16_COLOURS = {'.': ICON_GROUND, 'o': CAP_LINE, 'c': CAP, 's': CAP_SPOT, 'h': CAP_SHINE,
+                   'w': WHITE, 'f': ICON_FACE_LINE, 'e': EYE, 'k': CHEEK, 'm': EYE}
+
+
 def icon(size):
+    if size == 16:
+        img = Image.new('RGBA', (16, 16), (0, 0, 0, 0))
+        for y, row in enumerate(ICON_16):
+            for x, ch in enumerate(row):
+                if ch != '_':
+                    img.putpixel((x, y), ICON_16_COLOURS[ch] + (255,))
+        return img
     c = Canvas(size, size, (0, 0, 0, 0), 'RGBA')
-    c.rrect((0, 0, size, size), size * 0.16, BAND_PINK + (255,))
+    c.rrect((0, 0, size, size), size * 0.16, ICON_GROUND + (255,))
     k = size * 0.86 / 90
     mascot(c, (size - 90 * k) / 2, size * 0.07, k, head_only=True)
     return c.result()
