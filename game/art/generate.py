@@ -251,31 +251,34 @@ def cross(c, cx, cy, h, w, colour):
 # The mascot: a white face under a large pink cap with darker spots. Drawn in a
 # design box of 90 x 96 units, placed at (x, y) and scaled by k.
 
-def mascot(c, x, y, k, head_only=False):
+def mascot(c, x, y, k, head_only=False, small=False):
+    """small: for icons of a few dozen pixels, with bolder lines and larger eyes."""
     def p(u, v):
         return x + u * k, y + v * k
 
     def b(u0, v0, u1, v1):
         return p(u0, v0) + p(u1, v1)
 
-    lw = max(1.2, 1.6 * k)  # outline width in pixels
+    lw = max(1.6, 2.2 * k) if small else max(1.2, 1.6 * k)  # outline width in pixels
+    face_line = ICON_FACE_LINE if small else FACE_LINE
     if not head_only:
         for u in (25, 51):  # feet
-            c.ellipse(b(u, 84, u + 14, 96), WHITE, FACE_LINE, lw)
-    # face
-    c.rrect(b(16, 40, 74, 92 if not head_only else 90), 22 * k, WHITE, FACE_LINE, lw)
-    # eyes with a glint, cheeks, smile
-    for u in (35, 55):
-        c.ellipse(b(u - 3.2, 60, u + 3.2, 69), EYE)
-        c.circle(*p(u - 1.0, 62.4), 1.25 * k, WHITE)
-    c.ellipse(b(21, 69.5, 31, 75), CHEEK)
-    c.ellipse(b(59, 69.5, 69, 75), CHEEK)
-    c.arc(b(40, 66, 50, 74), 20, 160, max(1.0, 1.5 * k), EYE)
+            c.ellipse(b(u, 84, u + 14, 96), WHITE, face_line, lw)
+    # the face, shaded where the cap's rim hangs over it
+    c.rrect(b(16, 40, 74, 92 if not head_only else 90), 22 * k, WHITE, face_line, lw)
     shade = c.layer()
     shade.ellipse(b(6, 36, 84, 62), FACE_SHADE + (255,))
     face = c.layer()
     face.rrect(b(16 + lw / k, 40, 74 - lw / k, 92), 22 * k, (0, 0, 0, 255))
     c.paste(shade, face)
+    # eyes with a glint, cheeks, smile
+    e = 1.3 if small else 1.0
+    for u in (35, 55):
+        c.ellipse(b(u - 3.2 * e, 64.5 - 4.5 * e, u + 3.2 * e, 64.5 + 4.5 * e), EYE)
+        c.circle(*p(u - 1.0 * e, 62.4), 1.25 * k * e, WHITE)
+    c.ellipse(b(21, 69.5, 31, 75), CHEEK)
+    c.ellipse(b(59, 69.5, 69, 75), CHEEK)
+    c.arc(b(40, 66, 50, 74), 20, 160, max(1.0, 1.5 * k * e), EYE)
     # the cap: a dome whose rim curves gently down over the face
     dome, rim = b(0, 0, 90, 84), b(0, 26, 90, 56)
     for shape, grow in (('line', lw), ('fill', 0)):
@@ -497,7 +500,7 @@ def icon(size):
     c = Canvas(size, size, (0, 0, 0, 0), 'RGBA')
     c.rrect((0, 0, size, size), size * 0.16, ICON_GROUND + (255,))
     k = size * 0.86 / 90
-    mascot(c, (size - 90 * k) / 2, size * 0.07, k, head_only=True)
+    mascot(c, (size - 90 * k) / 2, size * 0.07, k, head_only=True, small=size <= 64)
     return c.result()
 
 
