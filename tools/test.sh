@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The whole test suite, twice: a normal build and one under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Warnings are errors in both.
+# UndefinedBehaviorSanitizer; then the engine as Gravcol.dll for 32-bit Windows,
+# run under Wine. Warnings are errors in all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --workflow --preset default
 cmake --workflow --preset asan
+# Gravcol.dll, cross-built with MinGW-w64 and tested under Wine
+cmake --workflow --preset windows-x86
