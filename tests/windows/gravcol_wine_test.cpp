@@ -166,8 +166,10 @@ bool build(const Board& b) {
 
 // ---- The checks --------------------------------------------------------
 
+HMODULE lib = nullptr;
+
 bool loadAndBind() {
-  HMODULE lib = LoadLibraryA("Gravcol");
+  lib = LoadLibraryA("Gravcol");
   if (!check(lib != nullptr, "LoadLibraryA(\"Gravcol\") (error %lu)", GetLastError())) return false;
   char path[MAX_PATH] = {};
   GetModuleFileNameA(lib, path, MAX_PATH);
@@ -306,6 +308,22 @@ void knownAnswers() {
   call(kSetRndPer, {0});
 }
 
+// Unloaded and loaded again, the library starts over: an empty board and no
+// random moves, whatever the last game left.
+void reloaded() {
+  call(kSetStone, {100, 0, 7});
+  call(kSetRndPer, {100});
+  FreeLibrary(lib);
+  check(GetModuleHandleA("Gravcol") == nullptr, "FreeLibrary unloads Gravcol.dll");
+  lib = LoadLibraryA("Gravcol");
+  if (!check(lib != nullptr, "Gravcol.dll loads again")) return;
+  for (Export& e : exports) e.byName = GetProcAddress(lib, e.name);
+  check(boardIs({}), "a library loaded again has an empty board");
+  bool plain = true;
+  for (int i = 0; i < 20; ++i) plain = plain && call(kThink, {200}) == 59;
+  check(plain, "a library loaded again makes no random moves");
+}
+
 void callingConvention() {
   for (const Export& e : exports) {
     check(e.calls > 0 && e.wrongPops == 0, "%s takes its %d bytes off the stack (%d calls)", e.name,
@@ -336,6 +354,7 @@ int main() {
     versionResource();
     shortGame();
     knownAnswers();
+    reloaded();
     callingConvention();
   }
   std::printf("%d passed, %d failed\n", passed, failed);
