@@ -65,8 +65,16 @@ Export exports[kCount] = {
 static_assert(
     std::is_same_v<gravcol_setStone_fn,
                    std::int32_t(__stdcall*)(const std::int32_t*, const std::int32_t*, const std::int32_t*)>);
+static_assert(std::is_same_v<gravcol_isSetStone_fn,
+                             std::int32_t(__stdcall*)(const std::int32_t*, const std::int32_t*)>);
 static_assert(std::is_same_v<gravcol_initBord_fn, void(__stdcall*)()>);
+static_assert(std::is_same_v<gravcol_getBordState_fn,
+                             std::int32_t(__stdcall*)(const std::int32_t*, const std::int32_t*)>);
+static_assert(
+    std::is_same_v<gravcol_isEndGame_fn,
+                   std::int32_t(__stdcall*)(const std::int32_t*, const std::int32_t*, const std::int32_t*)>);
 static_assert(std::is_same_v<gravcol_Think_fn, std::int32_t(__stdcall*)(const std::int32_t*)>);
+static_assert(std::is_same_v<gravcol_setRndPer_fn, void(__stdcall*)(const std::int32_t*)>);
 
 // ---- Calling with the stack measured -----------------------------------
 
