@@ -1,0 +1,131 @@
+// What is drawn, read back pixel by pixel from the persistent images.
+#include "game_fixture.h"
+
+using namespace Value;
+
+namespace {
+
+const QImage& tiles() {
+  static const QImage image = QImage(":/art/tiles.png").convertToFormat(QImage::Format_RGB32);
+  return image;
+}
+
+const QImage& marks() {
+  static const QImage image = QImage(":/art/marks.png").convertToFormat(QImage::Format_RGB32);
+  return image;
+}
+
+const QImage& banner() {
+  static const QImage image = QImage(":/art/banner.png").convertToFormat(QImage::Format_RGB32);
+  return image;
+}
+
+constexpr int kEmptyTile = 0, kCircleTile = 22, kCrossTile = 44;
+const QColor kBoardBackground(255, 231, 228);
+
+class DrawingTest : public GameTest {};
+
+TEST_F(DrawingTest, SourceStripsHoldTheirPictures) {
+  EXPECT_TRUE(sameRegion(platform::ImageOf(window().PB_TileData->hDC()), {0, 0}, tiles(), {0, 0}, {110, 22}));
+  EXPECT_TRUE(sameRegion(platform::ImageOf(window().PB_RESIMG->hDC()), {0, 0}, marks(), {0, 0}, {32, 16}));
+}
+
+// An empty board: 64 white tiles whose frame runs from 6 to 167 in both directions;
+// the surface's own colour shows around them.
+TEST_F(DrawingTest, EmptyBoardAndItsExtent) {
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 8; ++column) {
+      const QSize visible(column == 7 ? 22 : 20, row == 7 ? 22 : 20);
+      EXPECT_TRUE(
+          sameRegion(boardImage(), {6 + 20 * column, 6 + 20 * row}, tiles(), {kEmptyTile, 0}, visible))
+          << column << ", " << row;
+    }
+  }
+  for (int i = 0; i < 174; ++i) {
+    for (int edge : {5, 168}) {
+      EXPECT_EQ(boardImage().pixelColor(edge, i), kBoardBackground) << edge << ", " << i;
+      EXPECT_EQ(boardImage().pixelColor(i, edge), kBoardBackground) << i << ", " << edge;
+    }
+  }
+}
+
+struct TileCase {
+  Stone stone;
+  QPoint corner;  // top-left corner in the board surface
+  QSize visible;  // what later tiles leave of it
+};
+
+TEST_F(DrawingTest, TilesStandAtTheirCornersAndOverlapTheirNeighbours) {
+  const TileCase cases[] = {
+      {{3, 7, kFirstPlayer}, {66, 146}, {20, 22}},
+      {{3, 6, kSecondPlayer}, {66, 126}, {20, 20}},
+      {{7, 7, kSecondPlayer}, {146, 146}, {22, 22}},
+      {{7, 6, kFirstPlayer}, {146, 126}, {22, 20}},
+  };
+  chooseMode(1);
+  for (const TileCase& c : cases) place({c.stone});
+  pressCell(0, 0);  // refused: the board is drawn again
+  for (const TileCase& c : cases) {
+    const int tile = c.stone.code == kFirstPlayer ? kCircleTile : kCrossTile;
+    EXPECT_TRUE(sameRegion(boardImage(), c.corner, tiles(), {tile, 0}, c.visible))
+        << c.stone.column << ", " << c.stone.row;
+  }
+  // The empty cell at (0, 0) shows the top-left 20 x 20 of the white tile, and its
+  // neighbour's frame covers the rest.
+  EXPECT_TRUE(sameRegion(boardImage(), {6, 6}, tiles(), {kEmptyTile, 0}, {20, 20}));
+  EXPECT_TRUE(sameRegion(boardImage(), {26, 6}, tiles(), {kEmptyTile, 0}, {2, 22}));
+  // The circle's right-hand frame columns lie under the tile of (4, 7).
+  EXPECT_TRUE(sameRegion(boardImage(), {86, 146}, tiles(), {kEmptyTile, 0}, {2, 22}));
+}
+
+// A cell with a code of neither side draws nothing: it keeps what it showed.
+TEST_F(DrawingTest, CellWithAnotherCodeKeepsItsPicture) {
+  chooseMode(1);
+  ASSERT_EQ(Engine::setStone(7, 2, 7), 1);
+  paintIntoBoard(QRect(46, 146, 22, 22), Qt::magenta);
+  pressCell(5, 5);  // refused: the board is drawn again
+  // The tiles of (2, 6) above and (1, 7) on the left reach 2 pixels into it, that of
+  // (3, 7), drawn after it, covers its right 2 columns; the rest is untouched.
+  for (int y = 148; y < 168; ++y)
+    for (int x = 48; x < 66; ++x)
+      ASSERT_EQ(boardImage().pixelColor(x, y), QColor(Qt::magenta)) << x << ", " << y;
+  EXPECT_TRUE(sameRegion(boardImage(), {46, 146}, tiles(), {kEmptyTile + 20, 0}, {2, 22}));
+  EXPECT_TRUE(sameRegion(boardImage(), {66, 146}, tiles(), {kEmptyTile, 0}, {20, 22}));
+}
+
+// A win puts the winner's mark into the banner's blank square; the next win covers
+// it whole.
+TEST_F(DrawingTest, BannerShowsTheWinnersMark) {
+  chooseMode(1);
+  place({{0, 7, kSecondPlayer},
+         {1, 7, kSecondPlayer},
+         {2, 7, kSecondPlayer},
+         {0, 6, kFirstPlayer},
+         {1, 6, kFirstPlayer}});
+  pressCell(6, 7);  // 100 plays elsewhere, then 200 completes four
+  pressCell(3, 7);
+  ASSERT_EQ(GameState, kFinished);
+  ASSERT_EQ(CurrentPlayer, kSecondPlayer);
+  EXPECT_TRUE(sameRegion(bannerImage(), {19, 26}, marks(), {16, 0}, {16, 16}));
+
+  choose(window().M_NewGame);
+  place({{0, 7, kFirstPlayer},
+         {1, 7, kFirstPlayer},
+         {2, 7, kFirstPlayer},
+         {0, 6, kSecondPlayer},
+         {1, 6, kSecondPlayer}});
+  pressCell(3, 7);
+  ASSERT_EQ(GameState, kFinished);
+  ASSERT_EQ(CurrentPlayer, kFirstPlayer);
+  EXPECT_TRUE(sameRegion(bannerImage(), {19, 26}, marks(), {0, 0}, {16, 16}));
+  // Around the square the banner is its picture.
+  QImage expected = banner();
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) expected.setPixel(19 + x, 26 + y, marks().pixel(x, y));
+  EXPECT_TRUE(sameRegion(bannerImage(), {0, 0}, expected, {0, 0}, {159, 66}));
+  // Shown, the banner presents its image.
+  const QImage shown = window().Img_Res->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(sameRegion(shown, {0, 0}, expected, {0, 0}, {159, 66}));
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "game_fixture.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+namespace {
+
+void* engine() {
+  static void* handle = dlopen("libGravcol.so.1", RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) handle = dlopen("libGravcol.so.1", RTLD_NOW);
+  if (handle == nullptr) std::abort();
+  return handle;
+}
+
+template <typename F>
+F bind(const char* name) {
+  void* address = dlsym(engine(), name);
+  if (address == nullptr) std::abort();
+  return reinterpret_cast<F>(address);
+}
+
+using Arg = const std::int32_t*;
+
+}  // namespace
+
+std::int32_t Engine::getBordState(std::int32_t column, std::int32_t row) {
+  static auto f = bind<std::int32_t (*)(Arg, Arg)>("getBordState");
+  return f(&column, &row);
+}
+
+std::int32_t Engine::setStone(std::int32_t player, std::int32_t column, std::int32_t row) {
+  static auto f = bind<std::int32_t (*)(Arg, Arg, Arg)>("setStone");
+  return f(&player, &column, &row);
+}
+
+std::int32_t Engine::Think(std::int32_t player) {
+  static auto f = bind<std::int32_t (*)(Arg)>("Think");
+  return f(&player);
+}
+
+void Engine::initBord() {
+  static auto f = bind<void (*)()>("initBord");
+  f();
+}
+
+int Engine::stones(std::int32_t code) {
+  int n = 0;
+  for (std::int32_t column = 0; column < 8; ++column)
+    for (std::int32_t row = 0; row < 8; ++row) n += getBordState(column, row) == code;
+  return n;
+}
+
+std::int32_t fullBoardCode(std::int32_t column, std::int32_t row) {
+  return (column / 2 + row) % 2 == 0 ? Value::kFirstPlayer : Value::kSecondPlayer;
+}
+
+void GameTest::SetUp() {
+  MainModule::Main();
+  ASSERT_TRUE(window().Visible());
+  // Until the window system has exposed the window, nothing of it is painted.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window().Window()));
+  window().Main_PB->Widget()->installEventFilter(&paintCounter_);
+}
+
+void GameTest::TearDown() {
+  if (form2().Loaded()) form2().Unload();
+  form1().Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void GameTest::place(std::initializer_list<Stone> stones) {
+  for (const Stone& s : stones)
+    ASSERT_EQ(Engine::setStone(s.code, s.column, s.row), 1) << s.column << "," << s.row;
+}
+
+void GameTest::fillBoardExcept(std::initializer_list<Stone> gaps) {
+  for (std::int32_t column = 0; column < 8; ++column) {
+    for (std::int32_t row = 7; row >= 0; --row) {
+      bool gap = false;
+      for (const Stone& g : gaps) gap = gap || (g.column == column && g.row == row);
+      if (gap) break;  // a gap leaves the rest of its column empty too
+      if (Engine::getBordState(column, row) == 0) {
+        ASSERT_EQ(Engine::setStone(fullBoardCode(column, row), column, row), 1);
+      }
+    }
+  }
+}
+
+void GameTest::press(QPointF at, Qt::MouseButton button) {
+  QWidget* board = window().Main_PB->Widget();
+  // Sent as the window system would: the child under the point gets it first.
+  QWidget* target = board->childAt(at.toPoint());
+  if (target == nullptr) target = board;
+  const QPointF local = target == board ? at : at - QPointF(target->pos());
+  QMouseEvent pressEvent(QEvent::MouseButtonPress, local, board->mapToGlobal(at), button, button,
+                         Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &pressEvent);
+  QMouseEvent releaseEvent(QEvent::MouseButtonRelease, local, board->mapToGlobal(at), button, Qt::NoButton,
+                           Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &releaseEvent);
+}
+
+void GameTest::paintIntoBoard(QRect area, QColor colour) {
+  // The test writes into the persistent image behind the platform's back.
+  auto& image = const_cast<QImage&>(boardImage());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) image.setPixel(x, y, colour.rgb());
+}
+
+::testing::AssertionResult sameRegion(const QImage& image, QPoint at, const QImage& expected, QPoint from,
+                                      QSize size) {
+  for (int dy = 0; dy < size.height(); ++dy) {
+    for (int dx = 0; dx < size.width(); ++dx) {
+      const QRgb got = image.pixel(at.x() + dx, at.y() + dy);
+      const QRgb want = expected.pixel(from.x() + dx, from.y() + dy);
+      if (got != want)
+        return ::testing::AssertionFailure() << "pixel (" << at.x() + dx << ", " << at.y() + dy << ") is "
+                                             << std::hex << got << ", expected " << want;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}

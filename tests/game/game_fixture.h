@@ -1,0 +1,102 @@
+// What the window tests share: the program started in-process on Qt's offscreen
+// platform, real mouse events for the board, and direct access to the engine
+// instance that the program has loaded, for setting up positions.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPointF>
+#include <QWidget>
+#include <QtTest/QTest>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "Form1.h"
+#include "Form2.h"
+#include "MainModule.h"
+#include "Value.h"
+#include "platform/graphics.h"
+
+// The engine's exports, bound from the library the program loaded (dlopen of the
+// same name returns the same instance).
+struct Engine {
+  static std::int32_t getBordState(std::int32_t column, std::int32_t row);
+  static std::int32_t setStone(std::int32_t player, std::int32_t column, std::int32_t row);
+  static std::int32_t Think(std::int32_t player);
+  static void initBord();
+  static int stones(std::int32_t code);  // how many cells hold `code`
+};
+
+struct Stone {
+  std::int32_t column;
+  std::int32_t row;
+  std::int32_t code;
+};
+
+// A full board without four in a row: pairs of columns alternate, each row shifted
+// by one pair.
+std::int32_t fullBoardCode(std::int32_t column, std::int32_t row);
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  static Form1& window() { return form1(); }
+  // Places the stones through the engine, in the given order.
+  static void place(std::initializer_list<Stone> stones);
+  // Fills the board with fullBoardCode, column by column from the bottom, leaving
+  // out the cells given.
+  static void fillBoardExcept(std::initializer_list<Stone> gaps);
+
+  // A press of `button` at (x, y) of the board surface, as the mouse delivers it.
+  static void press(QPointF at, Qt::MouseButton button = Qt::LeftButton);
+  static void pressCell(std::int32_t column, std::int32_t row) {
+    press(QPointF(15 + 20 * column, 15 + 20 * row));
+  }
+  static void choose(platform::MenuItem* item) { item->Action()->trigger(); }
+  static void chooseMode(int index) { window().M_GM(static_cast<std::int16_t>(index)).Action()->trigger(); }
+  static void chooseLevel(int index) {
+    window().M_GS_L(static_cast<std::int16_t>(index)).Action()->trigger();
+  }
+
+  static const QImage& boardImage() { return platform::ImageOf(window().Main_PB->hDC()); }
+  static const QImage& bannerImage() { return platform::ImageOf(window().Img_Res->hDC()); }
+  // Writes a solid colour into the board's persistent image, to see whether the next
+  // drawing covers it.
+  static void paintIntoBoard(QRect area, QColor colour);
+  // Paint events the board surface has received since SetUp.
+  int boardPaints() const { return paintCounter_.count; }
+
+ private:
+  struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } paintCounter_;
+};
+
+// A test name for a mouse button.
+inline std::string buttonName(const ::testing::TestParamInfo<Qt::MouseButton>& info) {
+  switch (info.param) {
+    case Qt::LeftButton:
+      return "Left";
+    case Qt::RightButton:
+      return "Right";
+    default:
+      return "Middle";
+  }
+}
+
+// The region of `image` at `at`, of `size`, equal pixel for pixel to that of `expected`
+// at `from`.
+::testing::AssertionResult sameRegion(const QImage& image, QPoint at, const QImage& expected, QPoint from,
+                                      QSize size);

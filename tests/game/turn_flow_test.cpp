@@ -1,0 +1,314 @@
+// The flow of turns, driven by mouse presses on the board surface.
+#include <QAction>
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "game_fixture.h"
+
+using namespace Value;
+
+namespace {
+
+class TurnFlowTest : public GameTest {};
+
+// ---- where a press lands ----
+
+struct PressCase {
+  float x;
+  float y;
+  int column;  // -1: the press is ignored
+  int row;
+};
+
+void PrintTo(const PressCase& c, std::ostream* out) {
+  *out << "(" << c.x << ", " << c.y << ") -> (" << c.column << ", " << c.row << ")";
+}
+
+class PressMappingTest : public GameTest, public ::testing::WithParamInterface<PressCase> {};
+
+std::string pressName(const ::testing::TestParamInfo<PressCase>& info) {
+  auto number = [](float v) {
+    std::string s = std::to_string(static_cast<int>(std::lround(std::fabs(v) * 100)));
+    return (v < 0 ? "minus" : "") + s;
+  };
+  return "x" + number(info.param.x) + "_y" + number(info.param.y);
+}
+
+// Column c is filled from the bottom up to row r + 1, so that the pressed cell (c, r)
+// can take a stone; two players, so no reply.
+TEST_P(PressMappingTest, PlacesTheStoneInThePressedCellOrIgnoresThePress) {
+  const PressCase& c = GetParam();
+  chooseMode(1);
+  const int column = c.column >= 0 ? c.column : 2;
+  const int row = c.row >= 0 ? c.row : 0;
+  for (int r = 7; r > row; --r) place({{column, r, r % 2 == 0 ? kFirstPlayer : kSecondPlayer}});
+  const int before = Engine::stones(kFirstPlayer) + Engine::stones(kSecondPlayer);
+
+  press(QPointF(c.x, c.y));
+
+  const int after = Engine::stones(kFirstPlayer) + Engine::stones(kSecondPlayer);
+  if (c.column < 0) {
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(CurrentPlayer, kFirstPlayer);
+  } else {
+    EXPECT_EQ(Engine::getBordState(c.column, c.row), kFirstPlayer);
+    EXPECT_EQ(after, before + 1);
+    EXPECT_EQ(CurrentPlayer, kSecondPlayer);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, PressMappingTest,
+                         ::testing::Values(
+                             // across, on the bottom row
+                             PressCase{5, 150, -1, -1}, PressCase{5.25f, 150, 0, 7}, PressCase{6, 150, 0, 7},
+                             PressCase{24, 150, 0, 7}, PressCase{25, 150, 1, 7}, PressCase{164, 150, 7, 7},
+                             PressCase{165, 150, -1, -1}, PressCase{-3, 150, -1, -1},
+                             PressCase{300, 150, -1, -1},
+                             // X - 5 is rounded before the division: 19.5 goes to 20, column 1
+                             PressCase{24.5f, 150, 1, 7}, PressCase{24.4f, 150, 0, 7},
+                             // down, in column 3 (X 72) stacked up to the row below
+                             PressCase{72, 5, -1, -1}, PressCase{72, 6, 3, 0}, PressCase{72, 24, 3, 0},
+                             PressCase{72, 25, 3, 1}, PressCase{72, 164, 3, 7}, PressCase{72, 165, -1, -1},
+                             PressCase{72, 24.5f, 3, 1}),
+                         pressName);
+
+// Between 164.5 and 165 a press is inside the bounds but rounds to column 8 (or row
+// 8): the engine refuses a cell off the board, and the turn stays.
+TEST_F(TurnFlowTest, PressRoundingOffTheBoardIsRefused) {
+  chooseMode(1);
+  for (QPointF at : {QPointF(164.75, 150), QPointF(72, 164.75)}) {
+    press(at);
+    EXPECT_EQ(Engine::stones(kFirstPlayer) + Engine::stones(kSecondPlayer), 0);
+    EXPECT_EQ(CurrentPlayer, kFirstPlayer);
+    EXPECT_EQ(GameState, kInPlay);
+  }
+}
+
+// ---- every button plays ----
+
+class ButtonTest : public GameTest, public ::testing::WithParamInterface<Qt::MouseButton> {};
+
+TEST_P(ButtonTest, PlaysAndIsAnswered) {
+  press(QPointF(72, 150), GetParam());
+  EXPECT_EQ(Engine::getBordState(3, 7), kFirstPlayer);
+  EXPECT_EQ(Engine::stones(kSecondPlayer), 1);
+  EXPECT_EQ(CurrentPlayer, kFirstPlayer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ButtonTest,
+                         ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton), buttonName);
+
+// ---- one exchange against the computer ----
+
+TEST_F(TurnFlowTest, OneExchangeAgainstTheStrongComputer) {
+  chooseLevel(2);
+  press(QPointF(72, 150));
+  EXPECT_EQ(Engine::getBordState(3, 7), kFirstPlayer);
+  // The computer's stone goes on top of the person's.
+  EXPECT_EQ(Engine::getBordState(3, 6), kSecondPlayer);
+  EXPECT_EQ(Engine::stones(kFirstPlayer), 1);
+  EXPECT_EQ(Engine::stones(kSecondPlayer), 1);
+  EXPECT_EQ(CurrentPlayer, kFirstPlayer);
+  EXPECT_EQ(GameState, kInPlay);
+}
+
+struct RefusedCase {
+  const char* name;
+  std::initializer_list<Stone> board;
+  QPointF at;
+};
+
+TEST_F(TurnFlowTest, RefusedPressChangesNothingAndGetsNoReply) {
+  const RefusedCase cases[] = {
+      {"floating cell", {}, QPointF(72, 30)},
+      {"occupied by the person", {{3, 7, kFirstPlayer}, {4, 7, kSecondPlayer}}, QPointF(72, 150)},
+      {"occupied by the computer", {{3, 7, kFirstPlayer}, {4, 7, kSecondPlayer}}, QPointF(92, 150)},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    choose(window().M_NewGame);
+    place(c.board);
+    const int circles = Engine::stones(kFirstPlayer), crosses = Engine::stones(kSecondPlayer);
+    // A refused stone still redraws the board.
+    paintIntoBoard(QRect(6, 6, 4, 4), Qt::magenta);
+    const int paints = boardPaints();
+
+    press(c.at);
+
+    EXPECT_EQ(Engine::stones(kFirstPlayer), circles);
+    EXPECT_EQ(Engine::stones(kSecondPlayer), crosses);
+    EXPECT_EQ(CurrentPlayer, kFirstPlayer);
+    EXPECT_EQ(GameState, kInPlay);
+    EXPECT_NE(boardImage().pixelColor(6, 6), QColor(Qt::magenta));
+    EXPECT_GT(boardPaints(), paints);
+  }
+}
+
+// ---- the end of a game ----
+
+TEST_F(TurnFlowTest, PersonsWinEndsTheGameWithoutAReply) {
+  place({{0, 7, kFirstPlayer},
+         {1, 7, kFirstPlayer},
+         {2, 7, kFirstPlayer},
+         {0, 6, kSecondPlayer},
+         {1, 6, kSecondPlayer},
+         {2, 6, kSecondPlayer}});
+  press(QPointF(72, 150));
+  EXPECT_EQ(GameState, kFinished);
+  EXPECT_EQ(CurrentPlayer, kFirstPlayer);
+  EXPECT_EQ(Engine::stones(kSecondPlayer), 3);
+  EXPECT_TRUE(window().Img_Res->Visible());
+}
+
+TEST_F(TurnFlowTest, ComputersWinEndsTheGame) {
+  chooseLevel(2);
+  place({{0, 7, kSecondPlayer},
+         {1, 7, kSecondPlayer},
+         {2, 7, kSecondPlayer},
+         {0, 6, kFirstPlayer},
+         {1, 6, kFirstPlayer}});
+  pressCell(7, 7);
+  EXPECT_EQ(Engine::getBordState(3, 7), kSecondPlayer);
+  EXPECT_EQ(GameState, kFinished);
+  EXPECT_EQ(CurrentPlayer, kSecondPlayer);
+  EXPECT_TRUE(window().Img_Res->Visible());
+}
+
+enum class Restart { kPressOnTheBoard, kClickOnTheBanner, kNewGame };
+
+class RestartTest : public GameTest, public ::testing::WithParamInterface<Restart> {};
+
+std::string restartName(const ::testing::TestParamInfo<Restart>& info) {
+  switch (info.param) {
+    case Restart::kPressOnTheBoard:
+      return "PressOnTheBoard";
+    case Restart::kClickOnTheBanner:
+      return "ClickOnTheBanner";
+    default:
+      return "NewGame";
+  }
+}
+
+TEST_P(RestartTest, FinishedGameStartsAgainAndNextPressPlays) {
+  chooseMode(1);
+  place({{0, 7, kFirstPlayer},
+         {1, 7, kFirstPlayer},
+         {2, 7, kFirstPlayer},
+         {0, 6, kSecondPlayer},
+         {1, 6, kSecondPlayer},
+         {2, 6, kSecondPlayer}});
+  pressCell(3, 7);
+  ASSERT_EQ(GameState, kFinished);
+
+  // Outside the bounds nothing happens, also to a finished game.
+  press(QPointF(5, 5));
+  press(QPointF(170, 100));
+  EXPECT_EQ(GameState, kFinished);
+  EXPECT_TRUE(window().Img_Res->Visible());
+
+  switch (GetParam()) {
+    case Restart::kPressOnTheBoard:
+      pressCell(5, 7);  // below the banner
+      break;
+    case Restart::kClickOnTheBanner:
+      press(QPointF(72, 90));  // the banner covers the middle rows
+      break;
+    case Restart::kNewGame:
+      choose(window().M_NewGame);
+      break;
+  }
+  EXPECT_EQ(GameState, kInPlay);
+  EXPECT_EQ(CurrentPlayer, kFirstPlayer);
+  EXPECT_FALSE(window().Img_Res->Visible());
+  EXPECT_EQ(Engine::stones(kFirstPlayer) + Engine::stones(kSecondPlayer), 0)
+      << "the restarting press placed a stone";
+  EXPECT_EQ(GameMode, kTwoPlayers);
+
+  pressCell(5, 7);
+  EXPECT_EQ(Engine::getBordState(5, 7), kFirstPlayer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RestartTest,
+                         ::testing::Values(Restart::kPressOnTheBoard, Restart::kClickOnTheBanner,
+                                           Restart::kNewGame),
+                         restartName);
+
+TEST_F(TurnFlowTest, NewGameInTheMiddleOfAGame) {
+  chooseMode(1);
+  pressCell(3, 7);
+  pressCell(3, 6);
+  pressCell(4, 7);
+  ASSERT_EQ(CurrentPlayer, kSecondPlayer);
+  choose(window().M_NewGame);
+  EXPECT_EQ(Engine::stones(kFirstPlayer) + Engine::stones(kSecondPlayer), 0);
+  EXPECT_EQ(CurrentPlayer, kFirstPlayer);
+  EXPECT_EQ(GameState, kInPlay);
+  EXPECT_FALSE(window().Img_Res->Visible());
+  EXPECT_EQ(GameMode, kTwoPlayers);
+  EXPECT_TRUE(window().M_GM(1).Checked());
+}
+
+// ---- two players, and a full board ----
+
+TEST_F(TurnFlowTest, TwoPlayersAlternateAndTheComputerNeverMoves) {
+  chooseMode(1);
+  const std::int32_t expected[] = {kFirstPlayer, kSecondPlayer, kFirstPlayer, kSecondPlayer};
+  for (int i = 0; i < 4; ++i) {
+    pressCell(i, 7);
+    EXPECT_EQ(Engine::getBordState(i, 7), expected[i]);
+    EXPECT_EQ(Engine::stones(kFirstPlayer) + Engine::stones(kSecondPlayer), i + 1);
+  }
+}
+
+TEST_F(TurnFlowTest, FullBoardInTwoPlayerModeStaysInPlay) {
+  chooseMode(1);
+  ASSERT_EQ(fullBoardCode(0, 0), kFirstPlayer);
+  fillBoardExcept({{0, 0, 0}});
+  pressCell(0, 0);  // the 64th stone, no four
+  ASSERT_EQ(Engine::getBordState(0, 0), kFirstPlayer);
+  EXPECT_EQ(CurrentPlayer, kSecondPlayer);
+  for (int column = 0; column < 8; ++column) {
+    pressCell(column, 0);
+    pressCell(column, 7);
+  }
+  EXPECT_EQ(GameState, kInPlay);
+  EXPECT_EQ(CurrentPlayer, kSecondPlayer);
+  EXPECT_FALSE(window().Img_Res->Visible());
+  choose(window().M_NewGame);
+  EXPECT_EQ(Engine::stones(kFirstPlayer) + Engine::stones(kSecondPlayer), 0);
+}
+
+// A mode switch doesn't start a new game: switched to one player while 200 is to
+// move, the person plays the crosses and the computer answers with circles.
+TEST_F(TurnFlowTest, ModeSwitchMidGameMakesThePersonPlayTheCrosses) {
+  chooseMode(1);
+  pressCell(3, 7);
+  ASSERT_EQ(CurrentPlayer, kSecondPlayer);
+  chooseMode(0);
+  pressCell(4, 7);
+  EXPECT_EQ(Engine::getBordState(4, 7), kSecondPlayer);
+  EXPECT_EQ(Engine::stones(kFirstPlayer), 2);
+  EXPECT_EQ(CurrentPlayer, kSecondPlayer);
+}
+
+// ... and so the person places the 64th stone, and the computer is asked for a move
+// on a full board: it places nothing and the game stays in play.
+TEST_F(TurnFlowTest, ComputersTurnOnAFullBoardIsRefusedHarmlessly) {
+  chooseMode(1);
+  ASSERT_EQ(fullBoardCode(2, 7), kFirstPlayer);
+  pressCell(2, 7);
+  ASSERT_EQ(fullBoardCode(7, 0), kSecondPlayer);
+  fillBoardExcept({{7, 0, 0}});
+  chooseMode(0);
+  pressCell(7, 0);
+  EXPECT_EQ(Engine::getBordState(7, 0), kSecondPlayer);
+  EXPECT_EQ(CurrentPlayer, kFirstPlayer);
+  EXPECT_EQ(GameState, kInPlay);
+  EXPECT_FALSE(window().Img_Res->Visible());
+  for (int column = 0; column < 8; ++column)
+    for (int row = 0; row < 8; ++row)
+      EXPECT_EQ(Engine::getBordState(column, row), fullBoardCode(column, row));
+}
+
+}  // namespace
