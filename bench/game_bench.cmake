@@ -1,0 +1,12 @@
+# The program's benchmark: one press against the strong computer, offscreen.
+if(TARGET tesselin_game)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  add_executable(game_bench ${CMAKE_CURRENT_LIST_DIR}/game_bench.cpp)
+  target_link_libraries(game_bench PRIVATE tesselin_game Qt6::Test benchmark::benchmark)
+  set_target_properties(game_bench PROPERTIES
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN")
+  target_link_options(game_bench PRIVATE "LINKER:--disable-new-dtags")
+  add_dependencies(game_bench Gravcol)
+  tesselin_warnings(game_bench)
+endif()
