@@ -124,8 +124,7 @@ TEST_F(DrawingTest, BannerShowsTheWinnersMark) {
     for (int x = 0; x < 16; ++x) expected.setPixel(19 + x, 26 + y, marks().pixel(x, y));
   EXPECT_TRUE(sameRegion(bannerImage(), {0, 0}, expected, {0, 0}, {159, 66}));
   // Shown, the banner presents its image.
-  const QImage shown = window().Img_Res->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_TRUE(sameRegion(shown, {0, 0}, expected, {0, 0}, {159, 66}));
+  EXPECT_TRUE(sameRegion(presented(window().Img_Res->Widget()), {0, 0}, expected, {0, 0}, {159, 66}));
 }
 
 }  // namespace

@@ -84,6 +84,9 @@ class GameTest : public ::testing::Test {
   } paintCounter_;
 };
 
+// What a widget shows, one sample per logical pixel (its top-left device pixel).
+QImage presented(QWidget* widget);
+
 // A test name for a mouse button.
 inline std::string buttonName(const ::testing::TestParamInfo<Qt::MouseButton>& info) {
   switch (info.param) {

@@ -95,6 +95,12 @@ TEST(ProcessTest, QuitEndsTheProcessAtOnceWithStatusZero) {
   EXPECT_EQ(outcome.output.find("still running"), std::string::npos) << outcome.output;
 }
 
+TEST(ProcessTest, ClosingTheMainWindowEndsTheProgramWithStatusZero) {
+  const Outcome outcome = run(binaryFolder(), "./tesselin_probe close");
+  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  EXPECT_NE(outcome.output.find("shown"), std::string::npos) << outcome.output;
+}
+
 // Installed into any prefix, the program finds the engine in the library folder
 // beside its own.
 TEST(ProcessTest, InstalledProgramFindsTheEngine) {
