@@ -236,7 +236,9 @@ void Form1::M_H_ver_Click() {
   about.Load();
   about.SetTop(Top() + kAboutTopOffset);
   about.SetLeft(Left() + kAboutLeftOffset);
-  about.Show();
+  // Shown modeless; kept in front of the main window, which could otherwise be
+  // raised over it by a click and hide it while it is the only window taking input.
+  about.Show(this);
   // Until the about window closes, the main window takes no input.
   SetEnabled(false);
 }

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include "graphics_p.h"
 #include "runtime.h"
@@ -120,8 +121,15 @@ void Form::Load() {
   Form_Load();
 }
 
-void Form::Show() {
+void Form::Show(const Form* owner) {
   Load();
+  if (owner != nullptr && owner->window_ != nullptr) {
+    // Known to the window system as the owner's transient: a click on the owner
+    // doesn't raise it over this window.
+    window_->winId();
+    owner->window_->winId();
+    window_->windowHandle()->setTransientParent(owner->window_->windowHandle());
+  }
   window_->show();
   window_->activateWindow();
 }

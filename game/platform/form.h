@@ -48,8 +48,9 @@ class Form {
   // Form_Load. Does nothing if the window is loaded already.
   void Load();
   // Makes the window visible, loading it first if need be. The caller goes on at
-  // once: a window is always shown modeless.
-  void Show();
+  // once: a window is always shown modeless. A window shown for an `owner` stays
+  // in front of it on the screen; nothing else ties the two.
+  void Show(const Form* owner = nullptr);
   // Runs Form_Unload and, unless it sets Cancel, destroys the window.
   void Unload();
   bool Loaded() const { return window_ != nullptr; }

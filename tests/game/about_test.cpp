@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QWindow>
 
 #include "game_fixture.h"
 
@@ -35,6 +36,8 @@ TEST_F(AboutTest, OpensFramelessOverTheMainWindowWhereverItStands) {
     EXPECT_TRUE(about()->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(about()->windowTitle().toStdString(), "バージョン情報");
     EXPECT_FALSE(window().Enabled());
+    // Kept in front of the main window by the window system.
+    EXPECT_EQ(about()->windowHandle()->transientParent(), window().Window()->windowHandle());
     pressAbout(Qt::LeftButton);
     ASSERT_FALSE(form2().Loaded());
   }
