@@ -161,6 +161,50 @@ TEST_F(TurnFlowTest, PersonsWinEndsTheGameWithoutAReply) {
   EXPECT_TRUE(window().Img_Res->Visible());
 }
 
+// When the banner comes up, the board shows the winning stone, the mark is in the
+// banner and the game is already finished.
+TEST_F(TurnFlowTest, BannerComesUpLastOnAWin) {
+  struct ShowWatcher : QObject {
+    bool shown = false, finished = false, stoneDrawn = false, markDrawn = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Show) {
+        shown = true;
+        finished = GameState == kFinished;
+        static const QImage tiles = QImage(":/art/tiles.png").convertToFormat(QImage::Format_RGB32);
+        static const QImage marks = QImage(":/art/marks.png").convertToFormat(QImage::Format_RGB32);
+        stoneDrawn = sameRegion(boardImage(), {66, 146}, tiles, {22, 0}, {20, 22});
+        markDrawn = sameRegion(bannerImage(), {19, 26}, marks, {0, 0}, {16, 16});
+      }
+      return false;
+    }
+  } watcher;
+  window().Img_Res->Widget()->installEventFilter(&watcher);
+  place({{0, 7, kFirstPlayer},
+         {1, 7, kFirstPlayer},
+         {2, 7, kFirstPlayer},
+         {0, 6, kSecondPlayer},
+         {1, 6, kSecondPlayer},
+         {2, 6, kSecondPlayer}});
+  pressCell(3, 7);
+  window().Img_Res->Widget()->removeEventFilter(&watcher);
+  EXPECT_TRUE(watcher.shown);
+  EXPECT_TRUE(watcher.finished);
+  EXPECT_TRUE(watcher.stoneDrawn);
+  EXPECT_TRUE(watcher.markDrawn);
+}
+
+// The end test is asked after every stone, also one that was refused: a four that
+// is on the board already (put there through the engine) ends the game at a press
+// on one of its cells.
+TEST_F(TurnFlowTest, EndTestIsAskedAlsoForARefusedStone) {
+  place({{0, 7, kFirstPlayer}, {1, 7, kFirstPlayer}, {2, 7, kFirstPlayer}, {3, 7, kFirstPlayer}});
+  pressCell(3, 7);
+  EXPECT_EQ(GameState, kFinished);
+  EXPECT_EQ(CurrentPlayer, kFirstPlayer);
+  EXPECT_EQ(Engine::stones(kSecondPlayer), 0);
+  EXPECT_TRUE(window().Img_Res->Visible());
+}
+
 TEST_F(TurnFlowTest, ComputersWinEndsTheGame) {
   chooseLevel(2);
   place({{0, 7, kSecondPlayer},
