@@ -152,8 +152,10 @@ void Form1::changePlayer() { CurrentPlayer = CurrentPlayer == kFirstPlayer ? kSe
 void Form1::Main_PB_MouseDown(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
   // Every button plays alike, with any shift keys.
   (void)Button, (void)Shift;
-  const std::int16_t limit = platform::ToInt16(CellSize * 8 + kBoardMargin);
-  if (!(X > kBoardMargin && Y > kBoardMargin && X < limit && Y < limit)) return;
+  // Strict bounds, compared as floats: whole-pixel presses count from 6 to 164.
+  const auto low = static_cast<float>(kBoardMargin);
+  const auto high = static_cast<float>(platform::ToInt16(CellSize * 8 + kBoardMargin));
+  if (!(X > low && Y > low && X < high && Y < high)) return;
   if (GameState == kFinished) {
     init();
     return;
