@@ -47,9 +47,11 @@ const Board kMidGame{{100, 3, 7}, {200, 3, 6}, {100, 4, 7}, {200, 2, 7}, {100, 5
                      {100, 5, 6}, {200, 5, 5}, {100, 1, 7}, {200, 0, 7}, {100, 2, 5},
                      {200, 1, 6}, {100, 6, 6}, {200, 7, 7}, {100, 3, 4}, {200, 6, 5}};
 
-void reportAllocations(benchmark::State& state, long before) {
-  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
-                                                     static_cast<double>(state.iterations()));
+// Allocations made by the timed loop alone: read the count right after it, before
+// the counters (whose map allocates) are filled in.
+void reportAllocations(benchmark::State& state, long during) {
+  state.counters["allocs/iter"] =
+      benchmark::Counter(static_cast<double>(during) / static_cast<double>(state.iterations()));
 }
 
 void BM_ThinkCore(benchmark::State& state, const Board* board) {
@@ -58,7 +60,7 @@ void BM_ThinkCore(benchmark::State& state, const Board* board) {
   place(e, *board);
   const long before = allocations.load();
   for (auto _ : state) benchmark::DoNotOptimize(e.Think(state.range(0)));
-  reportAllocations(state, before);
+  reportAllocations(state, allocations.load() - before);
 }
 const Board kEmpty{};
 BENCHMARK_CAPTURE(BM_ThinkCore, empty, &kEmpty)->Arg(100);
@@ -72,7 +74,7 @@ void BM_ThinkExport(benchmark::State& state) {
   setRndPer(&per);
   const long before = allocations.load();
   for (auto _ : state) benchmark::DoNotOptimize(Think(&p));
-  reportAllocations(state, before);
+  reportAllocations(state, allocations.load() - before);
 }
 BENCHMARK(BM_ThinkExport)->Arg(0)->Arg(40);
 
@@ -84,8 +86,9 @@ void BM_isEndGame(benchmark::State& state) {
   for (auto _ : state)
     for (std::int32_t x = 0; x < 8; ++x)
       for (std::int32_t y = 0; y < 8; ++y) benchmark::DoNotOptimize(e.isEndGame(100, x, y));
+  const long during = allocations.load() - before;
   state.SetItemsProcessed(state.iterations() * 64);
-  reportAllocations(state, before);
+  reportAllocations(state, during);
 }
 BENCHMARK(BM_isEndGame);
 
@@ -108,8 +111,9 @@ void BM_SelfPlayedGame(benchmark::State& state) {
       p = p == 100 ? 200 : 100;
     }
   }
+  const long during = allocations.load() - before;
   state.counters["stones/game"] = benchmark::Counter(static_cast<double>(stones) / state.iterations());
-  reportAllocations(state, before);
+  reportAllocations(state, during);
 }
 BENCHMARK(BM_SelfPlayedGame)->Arg(0)->Arg(40);
 
