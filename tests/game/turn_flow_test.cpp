@@ -245,9 +245,11 @@ TEST_P(RestartTest, FinishedGameStartsAgainAndNextPressPlays) {
   pressCell(3, 7);
   ASSERT_EQ(GameState, kFinished);
 
-  // Outside the bounds nothing happens, also to a finished game.
-  press(QPointF(5, 5));
-  press(QPointF(170, 100));
+  // Outside the bounds nothing happens, also to a finished game: the bounds are
+  // strict, so exactly 5 and 165 are outside too.
+  for (QPointF outside : {QPointF(5, 5), QPointF(5, 150), QPointF(150, 5), QPointF(165, 150),
+                          QPointF(150, 165), QPointF(165, 165), QPointF(170, 100)})
+    press(outside);
   EXPECT_EQ(GameState, kFinished);
   EXPECT_TRUE(window().Img_Res->Visible());
 
