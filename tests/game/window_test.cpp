@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -94,23 +95,25 @@ TEST_F(WindowTest, OneModeAndOneDifficultyMarked) {
 }
 
 // The difficulty lives in the engine: on an empty board the best reply is column 3,
-// and only the random branch gives another. Strong never takes it; at normal it is
-// taken a fifth of the time and at weak half of it, each time picking the best cell
-// one time in eight.
+// and only the random branch gives another. Strong never takes it; the branch is
+// taken for 6554 of the 32768 draws at normal and for 16384 at weak, and then picks
+// one of the 8 candidates, the best among them. Enough replies that a neighbouring
+// percentage (25 at normal, 30 at weak) falls outside six standard deviations.
 TEST_F(WindowTest, DifficultySetsTheEnginesRandomShare) {
-  constexpr int kReplies = 400;
+  constexpr int kReplies = 20000;
   struct Level {
     int index;
-    int fewest;  // of kReplies not in column 3; about six standard deviations
-    int most;
+    double branchShare;
   };
-  const Level levels[] = {{2, 0, 0}, {1, 25, 115}, {0, 116, 234}, {2, 0, 0}};
+  const Level levels[] = {{2, 0.0}, {1, 6554.0 / 32768}, {0, 16384.0 / 32768}, {2, 0.0}};
   for (const Level& level : levels) {
     chooseLevel(level.index);
     int elsewhere = 0;
     for (int i = 0; i < kReplies; ++i) elsewhere += Engine::Think(kSecondPlayer) % 8 != 3;
-    EXPECT_GE(elsewhere, level.fewest) << "level " << level.index;
-    EXPECT_LE(elsewhere, level.most) << "level " << level.index;
+    const double p = level.branchShare * 7 / 8;
+    const double mean = kReplies * p, spread = 6 * std::sqrt(kReplies * p * (1 - p));
+    EXPECT_GE(elsewhere, mean - spread) << "level " << level.index;
+    EXPECT_LE(elsewhere, mean + spread) << "level " << level.index;
   }
 }
 
