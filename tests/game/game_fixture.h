@@ -51,6 +51,16 @@ class GameTest : public ::testing::Test {
   static Form1& window() { return form1(); }
   // Places the stones through the engine, in the given order.
   static void place(std::initializer_list<Stone> stones);
+  // Circles at (0..2, 7) under crosses at (0..2, 6): a circle at (3, 7) wins, and a
+  // cross there blocks.
+  static void placeThreeCirclesUnderThreeCrosses() {
+    place({{0, 7, Value::kFirstPlayer},
+           {1, 7, Value::kFirstPlayer},
+           {2, 7, Value::kFirstPlayer},
+           {0, 6, Value::kSecondPlayer},
+           {1, 6, Value::kSecondPlayer},
+           {2, 6, Value::kSecondPlayer}});
+  }
   // Fills the board with fullBoardCode, column by column from the bottom, leaving
   // out the cells given.
   static void fillBoardExcept(std::initializer_list<Stone> gaps);

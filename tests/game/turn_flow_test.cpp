@@ -148,12 +148,7 @@ TEST_F(TurnFlowTest, RefusedPressChangesNothingAndGetsNoReply) {
 // ---- the end of a game ----
 
 TEST_F(TurnFlowTest, PersonsWinEndsTheGameWithoutAReply) {
-  place({{0, 7, kFirstPlayer},
-         {1, 7, kFirstPlayer},
-         {2, 7, kFirstPlayer},
-         {0, 6, kSecondPlayer},
-         {1, 6, kSecondPlayer},
-         {2, 6, kSecondPlayer}});
+  placeThreeCirclesUnderThreeCrosses();
   press(QPointF(72, 150));
   EXPECT_EQ(GameState, kFinished);
   EXPECT_EQ(CurrentPlayer, kFirstPlayer);
@@ -179,12 +174,7 @@ TEST_F(TurnFlowTest, BannerComesUpLastOnAWin) {
     }
   } watcher;
   window().Img_Res->Widget()->installEventFilter(&watcher);
-  place({{0, 7, kFirstPlayer},
-         {1, 7, kFirstPlayer},
-         {2, 7, kFirstPlayer},
-         {0, 6, kSecondPlayer},
-         {1, 6, kSecondPlayer},
-         {2, 6, kSecondPlayer}});
+  placeThreeCirclesUnderThreeCrosses();
   pressCell(3, 7);
   window().Img_Res->Widget()->removeEventFilter(&watcher);
   EXPECT_TRUE(watcher.shown);
@@ -236,12 +226,7 @@ std::string restartName(const ::testing::TestParamInfo<Restart>& info) {
 
 TEST_P(RestartTest, FinishedGameStartsAgainAndNextPressPlays) {
   chooseMode(1);
-  place({{0, 7, kFirstPlayer},
-         {1, 7, kFirstPlayer},
-         {2, 7, kFirstPlayer},
-         {0, 6, kSecondPlayer},
-         {1, 6, kSecondPlayer},
-         {2, 6, kSecondPlayer}});
+  placeThreeCirclesUnderThreeCrosses();
   pressCell(3, 7);
   ASSERT_EQ(GameState, kFinished);
 
