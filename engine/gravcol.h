@@ -135,9 +135,11 @@ GRAVCOL_API int32_t GRAVCOL_CALL Think(const int32_t* player);
 /*
  * setRndPer: set the random-move percentage that Think uses; 0 (the value at
  * load) means no random moves. Any value is taken as given. It is no
- * probability: Think takes the random branch when a draw of n = 100 / *percent
- * (truncated) gives 0, so 40 plays randomly one move in two, 20 a little over
- * one in five, and anything from 51 up, or at or below -51, always.
+ * probability: Think takes its random branch when a random draw scaled to
+ * 0 .. n-1, with n = 100 / *percent (truncated), gives 0. So 40 takes it on
+ * exactly half the moves, 20 on a little over a fifth, and anything from 51
+ * up, or -51 and below, on every move; a negative value acts like its
+ * absolute value. The random branch picks any candidate, the best included.
  */
 GRAVCOL_API void GRAVCOL_CALL setRndPer(const int32_t* percent);
 
