@@ -97,11 +97,7 @@ TEST_F(DrawingTest, CellWithAnotherCodeKeepsItsPicture) {
 // it whole.
 TEST_F(DrawingTest, BannerShowsTheWinnersMark) {
   chooseMode(1);
-  place({{0, 7, kSecondPlayer},
-         {1, 7, kSecondPlayer},
-         {2, 7, kSecondPlayer},
-         {0, 6, kFirstPlayer},
-         {1, 6, kFirstPlayer}});
+  placeThreeCrossesUnderTwoCircles();
   pressCell(6, 7);  // 100 plays elsewhere, then 200 completes four
   pressCell(3, 7);
   ASSERT_EQ(GameState, kFinished);

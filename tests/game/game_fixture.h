@@ -61,6 +61,14 @@ class GameTest : public ::testing::Test {
            {1, 6, Value::kSecondPlayer},
            {2, 6, Value::kSecondPlayer}});
   }
+  // Crosses at (0..2, 7) under circles at (0, 6) and (1, 6): a cross at (3, 7) wins.
+  static void placeThreeCrossesUnderTwoCircles() {
+    place({{0, 7, Value::kSecondPlayer},
+           {1, 7, Value::kSecondPlayer},
+           {2, 7, Value::kSecondPlayer},
+           {0, 6, Value::kFirstPlayer},
+           {1, 6, Value::kFirstPlayer}});
+  }
   // Fills the board with fullBoardCode, column by column from the bottom, leaving
   // out the cells given.
   static void fillBoardExcept(std::initializer_list<Stone> gaps);

@@ -197,11 +197,7 @@ TEST_F(TurnFlowTest, EndTestIsAskedAlsoForARefusedStone) {
 
 TEST_F(TurnFlowTest, ComputersWinEndsTheGame) {
   chooseLevel(2);
-  place({{0, 7, kSecondPlayer},
-         {1, 7, kSecondPlayer},
-         {2, 7, kSecondPlayer},
-         {0, 6, kFirstPlayer},
-         {1, 6, kFirstPlayer}});
+  placeThreeCrossesUnderTwoCircles();
   pressCell(7, 7);
   EXPECT_EQ(Engine::getBordState(3, 7), kSecondPlayer);
   EXPECT_EQ(GameState, kFinished);
