@@ -2,7 +2,7 @@
 if(TARGET tesselin_game)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   add_executable(game_bench ${CMAKE_CURRENT_LIST_DIR}/game_bench.cpp)
-  target_link_libraries(game_bench PRIVATE tesselin_game Qt6::Test benchmark::benchmark)
+  target_link_libraries(game_bench PRIVATE tesselin_game tesselin_platform_qt Qt6::Test benchmark::benchmark)
   set_target_properties(game_bench PROPERTIES
     BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN")

@@ -14,16 +14,17 @@
 #include "Form1.h"
 #include "MainModule.h"
 #include "Value.h"
+#include "platform/qt/qt_platform.h"
 
 namespace {
 
 void BM_PressAndReply(benchmark::State& state) {
   Form1& window = form1();
-  window.M_GS_L(2).Action()->trigger();
-  QWidget* board = window.Main_PB->Widget();
+  platform::qt::actionOf(window.M_GS_L(2))->trigger();
+  QWidget* board = platform::qt::widgetOf(*window.Main_PB);
   const QPointF at(72, 150);  // column 3, bottom row
   for (auto _ : state) {
-    window.M_NewGame->Action()->trigger();
+    platform::qt::actionOf(*window.M_NewGame)->trigger();
     QMouseEvent press(QEvent::MouseButtonPress, at, board->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     const auto start = std::chrono::steady_clock::now();
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   MainModule::Main();
-  if (!QTest::qWaitForWindowExposed(form1().Window())) return 1;
+  if (!QTest::qWaitForWindowExposed(platform::qt::windowOf(form1()))) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -13,11 +13,11 @@
 #include "menu.h"
 #include "picture_box.h"
 
-class QWidget;
-
 namespace platform {
 
+// The backend's top-level window, and the backend's own door into the classes here.
 class FormWindow;
+struct BackendAccess;
 
 enum class BorderStyle {
   kFixedSingle,  // title bar with a close box, the menu bar below it, not resizable, no max/min box
@@ -67,16 +67,12 @@ class Form {
   void SetLeft(float twips);
   void SetTop(float twips);
 
-  // The top-level window; null while not loaded.
-  QWidget* Window() const;
-
  protected:
   // Called by Load: creates the window's picture surfaces and menus.
   virtual void CreateControls() {}
   virtual void Form_Load() {}
-  virtual void Form_Unload(std::int16_t& Cancel) { (void)Cancel; }
-  virtual void Form_MouseDown(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
-    (void)Button, (void)Shift, (void)X, (void)Y;
+  virtual void Form_Unload(std::int16_t& /*Cancel*/) {}
+  virtual void Form_MouseDown(std::int16_t& /*Button*/, std::int16_t& /*Shift*/, float& /*X*/, float& /*Y*/) {
   }
 
   // Controls, valid from CreateControls until the window is unloaded. `parent` null
@@ -88,8 +84,18 @@ class Form {
 
  private:
   friend class FormWindow;
+  friend struct BackendAccess;
   void mouseDown(std::int16_t button, std::int16_t shift, float x, float y);
   void destroy();
+
+  // What each backend provides for the window itself.
+  void createWindow();   // hidden, with its client area; window_ set
+  void fixWindowSize();  // once the controls and menus are in: the client area keeps its size
+  void destroyWindow();  // hides it and lets it go; window_ already null
+  // The outer top-left corner in pixels.
+  int outerX() const;
+  int outerY() const;
+  void moveOuter(int x, int y);
 
   const char* caption_;
   BorderStyle border_;

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
-class QImage;
+#if defined(_WIN32)
+// On Windows the handle is the system's own device-context handle.
+struct HDC__;
+#endif
 
 namespace platform {
 
@@ -14,9 +17,14 @@ struct Color {
   std::uint8_t blue = 0;
 };
 
-// The handle through which a persistent image receives drawing.
+// The handle through which a persistent image receives drawing: what the backend's
+// drawing works on (a real device context on Windows).
+#if defined(_WIN32)
+using HDC = ::HDC__*;
+#else
 struct DeviceContext;
 using HDC = DeviceContext*;
+#endif
 
 // The one raster operation the program uses: a plain, opaque copy.
 inline constexpr std::int32_t SRCCOPY = 0x00CC0020;
@@ -26,8 +34,5 @@ inline constexpr std::int32_t SRCCOPY = 0x00CC0020;
 // when the copy was made, 0 for an unknown raster operation or a null handle.
 std::int32_t BitBlt(HDC hDestDC, std::int32_t x, std::int32_t y, std::int32_t nWidth, std::int32_t nHeight,
                     HDC hSrcDC, std::int32_t xSrc, std::int32_t ySrc, std::int32_t dwRop);
-
-// The image behind a handle, for presenting it and for reading it back in tests.
-const QImage& ImageOf(HDC hDC);
 
 }  // namespace platform

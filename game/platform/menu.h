@@ -6,19 +6,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-class QAction;
-class QMenu;
-class QWidget;
-
 namespace platform {
+
+class FormWindow;
+struct BackendAccess;
 
 class MenuItem {
  public:
-  // `action` and the submenus made later belong to `window`.
-  MenuItem(QAction* action, QWidget* window, std::function<void()> click);
+  // An item of `window`'s menu bar (parent null), which opens a submenu, or an item
+  // of `parent`'s submenu.
+  MenuItem(FormWindow& window, MenuItem* parent, const char* caption, std::function<void()> click);
   ~MenuItem();
   MenuItem(const MenuItem&) = delete;
   MenuItem& operator=(const MenuItem&) = delete;
@@ -26,17 +27,16 @@ class MenuItem {
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
   std::string Caption() const;
-
-  QAction* Action() const { return action_; }
-  // The submenu that holds this item's own items; made when the first is added.
-  QMenu* Submenu();
+  // A separator line after the items of this item's submenu so far.
+  void AddSeparator();
 
  private:
+  friend struct BackendAccess;
+  // The item chosen: the click handler runs.
   void triggered();
 
-  QAction* action_;
-  QWidget* window_;
-  QMenu* submenu_ = nullptr;
+  struct Native;  // the backend's item
+  std::unique_ptr<Native> native_;
   std::function<void()> click_;
   bool checked_ = false;
 };

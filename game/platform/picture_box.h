@@ -10,11 +10,12 @@
 
 #include "graphics.h"
 
-class QWidget;
-
 namespace platform {
 
+class FormWindow;
 class Surface;
+struct PersistentImage;
+struct BackendAccess;
 
 struct PictureBoxDesign {
   // Position of the top-left corner in the parent's client area, and the outer size,
@@ -40,13 +41,13 @@ using MouseHandler = std::function<void(std::int16_t& Button, std::int16_t& Shif
 
 class PictureBox {
  public:
-  // `parent` is the client area of the window or another surface.
-  PictureBox(const PictureBoxDesign& design, QWidget* parent);
+  // A surface of `window`, on its client area or, given a `parent`, on that surface.
+  PictureBox(const PictureBoxDesign& design, FormWindow& window, PictureBox* parent);
   ~PictureBox();
   PictureBox(const PictureBox&) = delete;
   PictureBox& operator=(const PictureBox&) = delete;
 
-  HDC hDC() { return dc_.get(); }
+  HDC hDC();
   // Repaints the surface from its persistent image at once.
   void Refresh();
   bool Visible() const;
@@ -57,11 +58,10 @@ class PictureBox {
   // A press and release of a mouse button over the surface.
   std::function<void()> Click;
 
-  QWidget* Widget() const;
-
  private:
-  std::unique_ptr<DeviceContext> dc_;
   friend class Surface;
+  friend struct BackendAccess;
+  std::unique_ptr<PersistentImage> image_;
   Surface* surface_ = nullptr;  // owned by the window; cleared when either side goes
 };
 

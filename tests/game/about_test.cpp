@@ -13,7 +13,7 @@ namespace {
 class AboutTest : public GameTest {
  protected:
   static void open() { choose(window().M_H_ver); }
-  static QWidget* about() { return form2().Window(); }
+  static QWidget* about() { return platform::qt::windowOf(form2()); }
   // A press where the window system would deliver it: to the widget under the point.
   static void pressAbout(Qt::MouseButton button, QPoint at = {80, 70}) {
     QWidget* target = about()->childAt(at);
@@ -24,8 +24,8 @@ class AboutTest : public GameTest {
 
 TEST_F(AboutTest, OpensFramelessOverTheMainWindowWhereverItStands) {
   for (QPoint corner : {QPoint(0, 0), QPoint(300, 200), QPoint(37, 451)}) {
-    window().Window()->move(corner);
-    const QPoint mainCorner = window().Window()->frameGeometry().topLeft();
+    platform::qt::windowOf(window())->move(corner);
+    const QPoint mainCorner = platform::qt::windowOf(window())->frameGeometry().topLeft();
     open();
     ASSERT_TRUE(form2().Visible());
     EXPECT_EQ(about()->frameGeometry().topLeft(), mainCorner + QPoint(13, 72))
@@ -37,7 +37,7 @@ TEST_F(AboutTest, OpensFramelessOverTheMainWindowWhereverItStands) {
     EXPECT_EQ(about()->windowTitle().toStdString(), "バージョン情報");
     EXPECT_FALSE(window().Enabled());
     // Kept in front of the main window by the window system.
-    EXPECT_EQ(about()->windowHandle()->transientParent(), window().Window()->windowHandle());
+    EXPECT_EQ(about()->windowHandle()->transientParent(), platform::qt::windowOf(window())->windowHandle());
     pressAbout(Qt::LeftButton);
     ASSERT_FALSE(form2().Loaded());
   }
@@ -49,11 +49,11 @@ TEST_F(AboutTest, MainWindowTakesNoInputWhileItIsOpen) {
   open();
 
   pressCell(4, 7);
-  auto* main = qobject_cast<QMainWindow*>(window().Window());
+  auto* main = qobject_cast<QMainWindow*>(platform::qt::windowOf(window()));
   QMenuBar* bar = main->menuBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().at(0)).center());
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  window().Window()->close();
+  platform::qt::windowOf(window())->close();
 
   EXPECT_TRUE(window().Loaded());
   EXPECT_EQ(Engine::stones(kFirstPlayer), circles);

@@ -26,8 +26,10 @@ const QColor kBoardBackground(255, 231, 228);
 class DrawingTest : public GameTest {};
 
 TEST_F(DrawingTest, SourceStripsHoldTheirPictures) {
-  EXPECT_TRUE(sameRegion(platform::ImageOf(window().PB_TileData->hDC()), {0, 0}, tiles(), {0, 0}, {110, 22}));
-  EXPECT_TRUE(sameRegion(platform::ImageOf(window().PB_RESIMG->hDC()), {0, 0}, marks(), {0, 0}, {32, 16}));
+  EXPECT_TRUE(
+      sameRegion(platform::qt::imageOf(window().PB_TileData->hDC()), {0, 0}, tiles(), {0, 0}, {110, 22}));
+  EXPECT_TRUE(
+      sameRegion(platform::qt::imageOf(window().PB_RESIMG->hDC()), {0, 0}, marks(), {0, 0}, {32, 16}));
 }
 
 // An empty board: 64 white tiles whose frame runs from 6 to 167 in both directions;
@@ -120,7 +122,8 @@ TEST_F(DrawingTest, BannerShowsTheWinnersMark) {
     for (int x = 0; x < 16; ++x) expected.setPixel(19 + x, 26 + y, marks().pixel(x, y));
   EXPECT_TRUE(sameRegion(bannerImage(), {0, 0}, expected, {0, 0}, {159, 66}));
   // Shown, the banner presents its image.
-  EXPECT_TRUE(sameRegion(presented(window().Img_Res->Widget()), {0, 0}, expected, {0, 0}, {159, 66}));
+  EXPECT_TRUE(
+      sameRegion(presented(platform::qt::widgetOf(*window().Img_Res)), {0, 0}, expected, {0, 0}, {159, 66}));
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ void GameTest::SetUp() {
   MainModule::Main();
   ASSERT_TRUE(window().Visible());
   // Until the window system has exposed the window, nothing of it is painted.
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window().Window()));
-  window().Main_PB->Widget()->installEventFilter(&paintCounter_);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(platform::qt::windowOf(window())));
+  platform::qt::widgetOf(*window().Main_PB)->installEventFilter(&paintCounter_);
 }
 
 void GameTest::TearDown() {
@@ -88,7 +88,7 @@ void GameTest::fillBoardExcept(std::initializer_list<Stone> gaps) {
 }
 
 void GameTest::press(QPointF at, Qt::MouseButton button) {
-  QWidget* board = window().Main_PB->Widget();
+  QWidget* board = platform::qt::widgetOf(*window().Main_PB);
   // Sent as the window system would: the child under the point gets it first.
   QWidget* target = board->childAt(at.toPoint());
   if (target == nullptr) target = board;

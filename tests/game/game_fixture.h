@@ -22,6 +22,7 @@
 #include "MainModule.h"
 #include "Value.h"
 #include "platform/graphics.h"
+#include "platform/qt/qt_platform.h"
 
 // The engine's exports, bound from the library the program loaded (dlopen of the
 // same name returns the same instance).
@@ -78,14 +79,16 @@ class GameTest : public ::testing::Test {
   static void pressCell(std::int32_t column, std::int32_t row) {
     press(QPointF(15 + 20 * column, 15 + 20 * row));
   }
-  static void choose(platform::MenuItem* item) { item->Action()->trigger(); }
-  static void chooseMode(int index) { window().M_GM(static_cast<std::int16_t>(index)).Action()->trigger(); }
+  static void choose(platform::MenuItem* item) { platform::qt::actionOf(*item)->trigger(); }
+  static void chooseMode(int index) {
+    platform::qt::actionOf(window().M_GM(static_cast<std::int16_t>(index)))->trigger();
+  }
   static void chooseLevel(int index) {
-    window().M_GS_L(static_cast<std::int16_t>(index)).Action()->trigger();
+    platform::qt::actionOf(window().M_GS_L(static_cast<std::int16_t>(index)))->trigger();
   }
 
-  static const QImage& boardImage() { return platform::ImageOf(window().Main_PB->hDC()); }
-  static const QImage& bannerImage() { return platform::ImageOf(window().Img_Res->hDC()); }
+  static const QImage& boardImage() { return platform::qt::imageOf(window().Main_PB->hDC()); }
+  static const QImage& bannerImage() { return platform::qt::imageOf(window().Img_Res->hDC()); }
   // Writes a solid colour into the board's persistent image, to see whether the next
   // drawing covers it.
   static void paintIntoBoard(QRect area, QColor colour);

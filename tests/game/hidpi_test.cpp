@@ -9,7 +9,7 @@ namespace {
 class HighDensityTest : public GameTest {};
 
 TEST_F(HighDensityTest, PicturePixelsBecomeSquaresOfDevicePixels) {
-  QWidget* board = window().Main_PB->Widget();
+  QWidget* board = platform::qt::widgetOf(*window().Main_PB);
   ASSERT_EQ(board->devicePixelRatioF(), 2.0);
   pressCell(3, 7);
   EXPECT_EQ(Engine::getBordState(3, 7), Value::kFirstPlayer);
@@ -26,7 +26,8 @@ TEST_F(HighDensityTest, BannerPixelsBecomeSquaresToo) {
   place({{0, 7, Value::kFirstPlayer}, {1, 7, Value::kFirstPlayer}, {2, 7, Value::kFirstPlayer}});
   pressCell(3, 7);
   ASSERT_TRUE(window().Img_Res->Visible());
-  const QImage banner = window().Img_Res->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage banner =
+      platform::qt::widgetOf(*window().Img_Res)->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(banner.size(), QSize(318, 132));
   for (int y = 0; y < 132; ++y)
     for (int x = 0; x < 318; ++x)

@@ -1,17 +1,26 @@
 // The form runtime's block copy and arithmetic, against the rules they implement.
 #include <gtest/gtest.h>
 
-#include <QWidget>
 #include <cmath>
 #include <limits>
 
+#include "platform/form.h"
 #include "platform/graphics.h"
 #include "platform/picture_box.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/runtime.h"
 
 namespace {
 
-QImage& pixels(platform::PictureBox& box) { return const_cast<QImage&>(platform::ImageOf(box.hDC())); }
+// A window of its own, for surfaces made at will.
+class Canvas final : public platform::Form {
+ public:
+  Canvas() : Form({.caption = "canvas", .clientWidth = 8, .clientHeight = 8}) { Load(); }
+  ~Canvas() override { Unload(); }
+  platform::PictureBox& add(const platform::PictureBoxDesign& design) { return *AddPictureBox(design); }
+};
+
+QImage& pixels(platform::PictureBox& box) { return const_cast<QImage&>(platform::qt::imageOf(box.hDC())); }
 
 struct CopyCase {
   const char* name;
@@ -36,11 +45,11 @@ TEST(BitBltTest, CopiesExactlyTheRectangleClippedToBothImages) {
       {"same image, down and right", 1, 1, 4, 4, 0, 0, true},
       {"same image, up and left", 0, 0, 4, 4, 1, 1, true},
   };
-  QWidget parent;
   for (const CopyCase& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::PictureBox source({.width = 4, .height = 3, .visible = false}, &parent);
-    platform::PictureBox destination({.width = 5, .height = 5, .visible = false}, &parent);
+    Canvas canvas;
+    platform::PictureBox& source = canvas.add({.width = 4, .height = 3, .visible = false});
+    platform::PictureBox& destination = canvas.add({.width = 5, .height = 5, .visible = false});
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 4; ++x) pixels(source).setPixel(x, y, qRgb(10 * x, 10 * y, 200));
     for (int y = 0; y < 5; ++y)
@@ -66,10 +75,11 @@ TEST(BitBltTest, CopiesExactlyTheRectangleClippedToBothImages) {
 }
 
 TEST(BitBltTest, OtherRasterOperationsCopyNothing) {
-  QWidget parent;
-  platform::PictureBox source({.width = 2, .height = 2, .backColor = {1, 2, 3}, .visible = false}, &parent);
-  platform::PictureBox destination({.width = 2, .height = 2, .backColor = {9, 9, 9}, .visible = false},
-                                   &parent);
+  Canvas canvas;
+  platform::PictureBox& source =
+      canvas.add({.width = 2, .height = 2, .backColor = {1, 2, 3}, .visible = false});
+  platform::PictureBox& destination =
+      canvas.add({.width = 2, .height = 2, .backColor = {9, 9, 9}, .visible = false});
   EXPECT_EQ(platform::BitBlt(destination.hDC(), 0, 0, 2, 2, source.hDC(), 0, 0, 0x00EE0086), 0);
   EXPECT_EQ(pixels(destination).pixel(1, 1), qRgb(9, 9, 9));
 }

@@ -13,6 +13,7 @@
 
 #include "Form1.h"
 #include "MainModule.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -34,12 +35,12 @@ void startup() {
   QTimer::singleShot(0, [] {
     switch (then) {
       case Then::kQuit:
-        form1().M_F_Quit->Action()->trigger();
+        platform::qt::actionOf(*form1().M_F_Quit)->trigger();
         std::fprintf(stderr, "still running after Quit\n");
         break;
       case Then::kClose:
         // The program ends when its last window is gone; the event loop returns.
-        form1().Window()->close();
+        platform::qt::windowOf(form1())->close();
         return;
       case Then::kStop:
         break;

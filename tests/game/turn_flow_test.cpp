@@ -173,10 +173,10 @@ TEST_F(TurnFlowTest, BannerComesUpLastOnAWin) {
       return false;
     }
   } watcher;
-  window().Img_Res->Widget()->installEventFilter(&watcher);
+  platform::qt::widgetOf(*window().Img_Res)->installEventFilter(&watcher);
   placeThreeCirclesUnderThreeCrosses();
   pressCell(3, 7);
-  window().Img_Res->Widget()->removeEventFilter(&watcher);
+  platform::qt::widgetOf(*window().Img_Res)->removeEventFilter(&watcher);
   EXPECT_TRUE(watcher.shown);
   EXPECT_TRUE(watcher.finished);
   EXPECT_TRUE(watcher.stoneDrawn);

@@ -16,7 +16,7 @@ namespace {
 class WindowTest : public GameTest {};
 
 TEST_F(WindowTest, FixedFrameAroundAClientAreaOfExactlyTheBackground) {
-  auto* main = qobject_cast<QMainWindow*>(window().Window());
+  auto* main = qobject_cast<QMainWindow*>(platform::qt::windowOf(window()));
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->windowTitle().toStdString(), "Tesselin Game");
   EXPECT_EQ(main->centralWidget()->geometry(), QRect(0, main->menuBar()->height(), 195, 312));
@@ -27,11 +27,11 @@ TEST_F(WindowTest, FixedFrameAroundAClientAreaOfExactlyTheBackground) {
   EXPECT_FALSE(main->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(main->windowIcon().isNull());
   // The board surface and the banner where the layout puts them.
-  EXPECT_EQ(window().Main_PB->Widget()->geometry(), QRect(10, 22, 175, 174));
-  EXPECT_EQ(window().Img_Res->Widget()->geometry(), QRect(7, 58, 159, 66));
+  EXPECT_EQ(platform::qt::widgetOf(*window().Main_PB)->geometry(), QRect(10, 22, 175, 174));
+  EXPECT_EQ(platform::qt::widgetOf(*window().Img_Res)->geometry(), QRect(7, 58, 159, 66));
   EXPECT_FALSE(window().Img_Res->Visible());
-  EXPECT_FALSE(window().PB_TileData->Widget()->isVisible());
-  EXPECT_FALSE(window().PB_RESIMG->Widget()->isVisible());
+  EXPECT_FALSE(platform::qt::widgetOf(*window().PB_TileData)->isVisible());
+  EXPECT_FALSE(platform::qt::widgetOf(*window().PB_RESIMG)->isVisible());
 }
 
 // The menu tree as captions, submenus indented; "-" is a separator.
@@ -48,14 +48,15 @@ std::vector<std::string> menuTree(const QList<QAction*>& actions, const std::str
 }
 
 TEST_F(WindowTest, MenuCaptionsAndOrder) {
-  auto* main = qobject_cast<QMainWindow*>(window().Window());
+  auto* main = qobject_cast<QMainWindow*>(platform::qt::windowOf(window()));
   const std::vector<std::string> expected = {
       "ファイル",       "  新規ゲーム", "  -",          "  ゲーム終了(&X)", "ゲーム設定",
       "  ゲームモード", "    1Pモード", "    2Pモード", "  難易度",         "    弱い",
       "    普通",       "    強い",     "ヘルプ",       "  ﾊﾞｰｼﾞｮﾝ情報",
   };
   EXPECT_EQ(menuTree(main->menuBar()->actions()), expected);
-  EXPECT_EQ(QKeySequence::mnemonic(window().M_F_Quit->Action()->text()), QKeySequence(Qt::ALT | Qt::Key_X));
+  EXPECT_EQ(QKeySequence::mnemonic(platform::qt::actionOf(*window().M_F_Quit)->text()),
+            QKeySequence(Qt::ALT | Qt::Key_X));
   for (QAction* action : main->findChildren<QAction*>()) EXPECT_TRUE(action->shortcut().isEmpty());
 }
 
@@ -63,8 +64,8 @@ int checkedIndex(const platform::MenuArray& array) {
   int checked = -1, count = 0;
   for (std::int16_t i = 0; i < array.Count(); ++i) {
     // What the menu shows, not what the platform remembers.
-    if (array(i).Action()->isChecked()) checked = i, ++count;
-    EXPECT_EQ(array(i).Action()->isChecked(), array(i).Checked());
+    if (platform::qt::actionOf(array(i))->isChecked()) checked = i, ++count;
+    EXPECT_EQ(platform::qt::actionOf(array(i))->isChecked(), array(i).Checked());
   }
   return count == 1 ? checked : -1;
 }
@@ -151,7 +152,7 @@ TEST_F(WindowTest, NewGameKeepsModeAndDifficulty) {
 // last window.
 TEST_F(WindowTest, SystemCloseUnloadsTheWindow) {
   pressCell(3, 7);
-  window().Window()->close();
+  platform::qt::windowOf(window())->close();
   EXPECT_FALSE(window().Loaded());
 }
 

@@ -1,4 +1,4 @@
-#include "picture_box.h"
+#include "platform/picture_box.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "graphics_p.h"
+#include "qt_platform.h"
 
 namespace platform {
 
@@ -48,7 +49,7 @@ class Surface final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (box_ != nullptr) presentImage(this, ImageOf(box_->hDC()));
+    if (box_ != nullptr) presentImage(this, box_->hDC()->image);
   }
   void mousePressEvent(QMouseEvent* event) override {
     // A surface takes every press itself: a press on the result banner must not fall
@@ -74,15 +75,17 @@ class Surface final : public QWidget {
   bool pressed_ = false;
 };
 
-PictureBox::PictureBox(const PictureBoxDesign& design, QWidget* parent)
-    : dc_(std::make_unique<DeviceContext>()) {
-  dc_->image = QImage(design.width, design.height, QImage::Format_RGB32);
-  dc_->image.fill(toQColor(design.backColor));
+PictureBox::PictureBox(const PictureBoxDesign& design, FormWindow& window, PictureBox* parent)
+    : image_(std::make_unique<PersistentImage>()) {
+  QImage& image = image_->dc.image;
+  image = QImage(design.width, design.height, QImage::Format_RGB32);
+  image.fill(toQColor(design.backColor));
   if (design.picture != nullptr) {
-    QPainter painter(&dc_->image);
+    QPainter painter(&image);
     painter.drawImage(0, 0, Picture(design.picture));
   }
-  surface_ = new Surface(this, parent);
+  QWidget* parentWidget = parent != nullptr ? static_cast<QWidget*>(parent->surface_) : clientAreaOf(window);
+  surface_ = new Surface(this, parentWidget);
   surface_->setGeometry(design.left, design.top, design.width, design.height);
   surface_->setVisible(design.visible);
 }
@@ -91,6 +94,12 @@ PictureBox::~PictureBox() {
   // The widget belongs to its window, which may be deleted later than this box.
   if (surface_ != nullptr) surface_->detach();
 }
+
+QWidget* BackendAccess::surface(const PictureBox& box) { return box.surface_; }
+
+QWidget* qt::widgetOf(const PictureBox& box) { return BackendAccess::surface(box); }
+
+HDC PictureBox::hDC() { return &image_->dc; }
 
 void PictureBox::Refresh() {
   if (surface_ != nullptr) surface_->repaint();
@@ -103,7 +112,5 @@ bool PictureBox::Visible() const {
 void PictureBox::SetVisible(bool visible) {
   if (surface_ != nullptr) surface_->setVisible(visible);
 }
-
-QWidget* PictureBox::Widget() const { return surface_; }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
-#include "library.h"
+#include "platform/library.h"
 
 #include <dlfcn.h>
 
 #include <map>
 #include <string>
 
-#include "runtime.h"
+#include "platform/runtime.h"
 
 namespace platform {
 

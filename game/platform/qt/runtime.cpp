@@ -1,13 +1,14 @@
-#include "runtime.h"
+#include "platform/runtime.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QString>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
+
+#include "platform/backend.h"
 
 namespace platform {
 
@@ -19,6 +20,8 @@ int RunProgram(int argc, char** argv, void (*startup)()) {
   startup();
   return QApplication::exec();
 }
+
+void ExitEventLoop(int status) { QCoreApplication::exit(status); }
 
 void End() {
   std::fflush(nullptr);
@@ -46,21 +49,6 @@ void RaiseError(ErrorNumber number, const std::string& description) {
   if (canShowMessageBox()) QMessageBox::critical(nullptr, QStringLiteral("Tesselin"), text);
   std::fflush(nullptr);
   std::_Exit(1);
-}
-
-std::int16_t ToInt16(std::int32_t value) {
-  if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
-    RaiseError(ErrorNumber::kOverflow, "Overflow");
-  return static_cast<std::int16_t>(value);
-}
-
-std::int32_t RoundToInt32(float value) {
-  // nearbyint rounds in the default mode, to nearest with halves to even.
-  const double rounded = std::nearbyint(static_cast<double>(value));
-  if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
-        rounded <= std::numeric_limits<std::int32_t>::max()))
-    RaiseError(ErrorNumber::kOverflow, "Overflow");
-  return static_cast<std::int32_t>(rounded);
 }
 
 }  // namespace platform

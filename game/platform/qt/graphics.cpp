@@ -1,4 +1,4 @@
-#include "graphics.h"
+#include "platform/graphics.h"
 
 #include <QString>
 #include <algorithm>
@@ -7,7 +7,8 @@
 #include <string>
 
 #include "graphics_p.h"
-#include "runtime.h"
+#include "platform/runtime.h"
+#include "qt_platform.h"
 
 namespace platform {
 
@@ -22,7 +23,7 @@ const QImage& Picture(const char* path) {
   return it->second;
 }
 
-const QImage& ImageOf(HDC hDC) { return hDC->image; }
+const QImage& qt::imageOf(HDC hDC) { return hDC->image; }
 
 std::int32_t BitBlt(HDC hDestDC, std::int32_t x, std::int32_t y, std::int32_t nWidth, std::int32_t nHeight,
                     HDC hSrcDC, std::int32_t xSrc, std::int32_t ySrc, std::int32_t dwRop) {

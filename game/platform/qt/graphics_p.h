@@ -1,19 +1,40 @@
-// Inside the platform only: what a device-context handle stands for, and the decoded
-// pictures.
+// Inside the Qt backend only: what its handles and windows stand for, the decoded
+// pictures, and the codes of presses.
 #pragma once
 
 #include <QColor>
 #include <QImage>
+#include <QMainWindow>
+#include <QMenu>
 #include <QWidget>
 #include <cstdint>
 
-#include "graphics.h"
+#include "platform/form.h"
+#include "platform/graphics.h"
+#include "platform/menu.h"
 
 namespace platform {
 
 struct DeviceContext {
   QImage image;  // always QImage::Format_RGB32: opaque, 4 bytes a pixel
 };
+
+// A picture surface's persistent image: what its hDC draws on.
+struct PersistentImage {
+  DeviceContext dc;
+};
+
+struct MenuItem::Native {
+  QAction* action = nullptr;
+  QMainWindow* window = nullptr;
+  QMenu* menu = nullptr;
+  // The submenu that holds the item's own items; made when the first is added.
+  QMenu* submenu();
+};
+
+// The window's top-level widget and the client area below its menu bar.
+QMainWindow* mainWindowOf(FormWindow& window);
+QWidget* clientAreaOf(FormWindow& window);
 
 // The picture stored under a resource path, decoded at its first use and kept for
 // the rest of the program, so that a window loaded again decodes nothing. A picture
@@ -30,5 +51,12 @@ std::int16_t shiftCode(Qt::KeyboardModifiers modifiers);
 void presentImage(QWidget* widget, const QImage& image);
 
 inline QColor toQColor(Color c) { return QColor(c.red, c.green, c.blue); }
+
+// The backend's door into the interface classes, for itself and for qt_platform.h.
+struct BackendAccess {
+  static QMainWindow* window(const Form& form);
+  static QWidget* surface(const PictureBox& box);
+  static QAction* action(const MenuItem& item) { return item.native_->action; }
+};
 
 }  // namespace platform

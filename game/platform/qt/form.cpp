@@ -1,0 +1,155 @@
+#include "platform/form.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QString>
+#include <QWidget>
+#include <QWindow>
+
+#include "graphics_p.h"
+#include "platform/backend.h"
+#include "platform/runtime.h"
+#include "qt_platform.h"
+
+namespace platform {
+
+namespace {
+
+// The client area: paints the form's picture on its background colour and reports
+// presses that land on no picture surface.
+class ClientArea final : public QWidget {
+ public:
+  ClientArea(QWidget* parent, const QImage& image) : QWidget(parent), image_(image) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+  std::function<void(QMouseEvent*)> pressed;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { presentImage(this, image_); }
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    if (pressed) pressed(event);
+  }
+
+ private:
+  QImage image_;
+};
+
+}  // namespace
+
+class FormWindow final : public QMainWindow {
+ public:
+  FormWindow(Form* form, Qt::WindowFlags flags) : QMainWindow(nullptr, flags), form_(form) {}
+  void detach() { form_ = nullptr; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    // Closing through the system unloads the form; the form decides, so Qt must not
+    // close or hide the window on its own. A disabled window doesn't close.
+    event->ignore();
+    if (form_ != nullptr && isEnabled()) form_->Unload();
+  }
+
+ private:
+  Form* form_;
+};
+
+QMainWindow* mainWindowOf(FormWindow& window) { return &window; }
+
+QWidget* clientAreaOf(FormWindow& window) { return window.centralWidget(); }
+
+QMainWindow* BackendAccess::window(const Form& form) { return form.window_; }
+
+QMainWindow* qt::windowOf(const Form& form) { return BackendAccess::window(form); }
+
+QAction* qt::actionOf(const MenuItem& item) { return BackendAccess::action(item); }
+
+Form::~Form() {
+  if (window_ != nullptr) {
+    window_->detach();
+    pictureBoxes_.clear();
+    menuItems_.clear();
+  }
+}
+
+void Form::createWindow() {
+  const Qt::WindowFlags flags = border_ == BorderStyle::kNone
+                                    ? Qt::Tool | Qt::FramelessWindowHint
+                                    : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  window_ = new FormWindow(this, flags);
+  window_->setWindowTitle(QString::fromUtf8(caption_));
+  if (!icons_.empty()) {
+    // QIcon reads its files when it first needs a size, not here.
+    QIcon icon;
+    for (const char* path : icons_) icon.addFile(QString::fromUtf8(path));
+    window_->setWindowIcon(icon);
+  }
+
+  // The client area is the picture on the background colour, made once here.
+  QImage background(clientWidth_, clientHeight_, QImage::Format_RGB32);
+  background.fill(toQColor(backColor_));
+  if (picture_ != nullptr) {
+    QPainter painter(&background);
+    painter.drawImage(0, 0, Picture(picture_));
+  }
+  auto* client = new ClientArea(window_, background);
+  client->setFixedSize(clientWidth_, clientHeight_);
+  client->pressed = [this](QMouseEvent* event) {
+    mouseDown(buttonCode(event->button()), shiftCode(event->modifiers()),
+              static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
+  };
+  window_->setCentralWidget(client);
+}
+
+void Form::fixWindowSize() {
+  // The client area keeps exactly its size below the menu bar; the window is not
+  // resizable.
+  const int menuHeight = window_->menuWidget() != nullptr ? window_->menuWidget()->sizeHint().height() : 0;
+  window_->setFixedSize(clientWidth_, clientHeight_ + menuHeight);
+}
+
+void Form::Show(const Form* owner) {
+  Load();
+  if (owner != nullptr && owner->window_ != nullptr) {
+    // Known to the window system as the owner's transient: a click on the owner
+    // doesn't raise it over this window.
+    window_->winId();
+    owner->window_->winId();
+    window_->windowHandle()->setTransientParent(owner->window_->windowHandle());
+  }
+  window_->show();
+  window_->activateWindow();
+}
+
+void Form::destroyWindow() {
+  FormWindow* window = window_;
+  window->detach();
+  window->hide();
+  // The window may be destroyed from inside one of its own event handlers (a press on
+  // the about window unloads it), so it goes once that handler has returned.
+  window->deleteLater();
+}
+
+bool Form::Visible() const { return window_ != nullptr && window_->isVisible(); }
+
+bool Form::Enabled() const { return window_ != nullptr && window_->isEnabled(); }
+
+void Form::SetEnabled(bool enabled) {
+  if (window_ != nullptr) window_->setEnabled(enabled);
+}
+
+int Form::outerX() const { return window_->frameGeometry().x(); }
+
+int Form::outerY() const { return window_->frameGeometry().y(); }
+
+void Form::moveOuter(int x, int y) { window_->move(x, y); }
+
+}  // namespace platform
