@@ -61,6 +61,9 @@
 #define GRAVCOL_API
 #endif
 
+/* Columns and rows of the board. */
+#define GRAVCOL_SIZE 8
+
 #define GRAVCOL_EMPTY 0
 #define GRAVCOL_FIRST 100
 #define GRAVCOL_SECOND 200

@@ -33,8 +33,19 @@ constexpr std::int32_t kBoardMargin = 5;
 constexpr float kAboutLeftOffset = 200.0f;
 constexpr float kAboutTopOffset = 1080.0f;
 
-// setRndPer's percentage for the difficulty items 弱い, 普通, 強い.
-constexpr std::int32_t kRandomPercentage[] = {40, 20, 0};
+// The items of the mode menu and the difficulty menu, in their order there. A
+// level's percentage goes to setRndPer.
+struct GameModeItem {
+  const char* caption;
+  Mode mode;
+};
+constexpr GameModeItem kGameModes[] = {{"1Pモード", kOnePlayer}, {"2Pモード", kTwoPlayers}};
+
+struct LevelItem {
+  const char* caption;
+  std::int32_t randomPercentage;
+};
+constexpr LevelItem kLevels[] = {{"弱い", 40}, {"普通", 20}, {"強い", 0}};
 
 constexpr platform::Color kBoardColor{255, 231, 228};
 constexpr platform::Color kSourceColor{240, 240, 240};  // never on screen
@@ -83,24 +94,20 @@ void Form1::CreateControls() {
   M_F_Quit = AddMenu(M_F, "ゲーム終了(&X)", [this] { M_F_Quit_Click(); });
   game = AddMenu(nullptr, "ゲーム設定");
   M_GM_Par = AddMenu(game, "ゲームモード");
-  AddMenu(M_GM_Par, "1Pモード", M_GM);
-  AddMenu(M_GM_Par, "2Pモード", M_GM);
+  for (const GameModeItem& item : kGameModes) AddMenu(M_GM_Par, item.caption, M_GM);
   M_GS_Level = AddMenu(game, "難易度");
-  AddMenu(M_GS_Level, "弱い", M_GS_L);
-  AddMenu(M_GS_Level, "普通", M_GS_L);
-  AddMenu(M_GS_Level, "強い", M_GS_L);
+  for (const LevelItem& item : kLevels) AddMenu(M_GS_Level, item.caption, M_GS_L);
   M_H = AddMenu(nullptr, "ヘルプ");
   M_H_ver = AddMenu(M_H, "ﾊﾞｰｼﾞｮﾝ情報", [this] { M_H_ver_Click(); });
 
-  M_GM(0).SetChecked(true);
-  M_GS_L(0).SetChecked(true);
+  M_GM.CheckOnly(0);
+  M_GS_L.CheckOnly(0);
 }
 
 void Form1::Form_Load() {
   CellSize = 20;
   // The first call into the engine: it loads the library.
-  std::int32_t percentage = kRandomPercentage[0];
-  API::setRndPer(percentage);
+  API::setRndPer(kLevels[0].randomPercentage);
   GameMode = kOnePlayer;
   init();
   Form_Paint();
@@ -116,7 +123,7 @@ void Form1::init() {
   Form_Paint();
 }
 
-platform::Boolean Form1::SetStone(std::int32_t& sx, std::int32_t& sy) {
+platform::Boolean Form1::SetStone(std::int32_t sx, std::int32_t sy) {
   platform::Boolean result = kFalse;
   const bool placed = LowWord(API::setStone(CurrentPlayer, sx, sy)) != 0;
   // Asked whether or not the stone went in.
@@ -138,23 +145,20 @@ platform::Boolean Form1::SetStone(std::int32_t& sx, std::int32_t& sy) {
 }
 
 void Form1::COMThink() {
-  std::int32_t move = API::Think(CurrentPlayer);
+  const std::int32_t move = API::Think(CurrentPlayer);
   // A position number is row * 8 + column. Division and remainder truncate, so the
   // engine's answer for a full board, -1, becomes column -1, row 0: a cell off the
   // board that setStone refuses like any other, and the turn stays where it is.
-  std::int32_t sx = move % 8;
-  std::int32_t sy = move / 8;
-  SetStone(sx, sy);
+  SetStone(move % GRAVCOL_SIZE, move / GRAVCOL_SIZE);
 }
 
 void Form1::changePlayer() { CurrentPlayer = CurrentPlayer == kFirstPlayer ? kSecondPlayer : kFirstPlayer; }
 
-void Form1::Main_PB_MouseDown(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
-  // Every button plays alike, with any shift keys.
-  (void)Button, (void)Shift;
+// Every button plays alike, with any shift keys.
+void Form1::Main_PB_MouseDown(std::int16_t& /*Button*/, std::int16_t& /*Shift*/, float& X, float& Y) {
   // Strict bounds, compared as floats: whole-pixel presses count from 6 to 164.
   const auto low = static_cast<float>(kBoardMargin);
-  const auto high = static_cast<float>(platform::ToInt16(CellSize * 8 + kBoardMargin));
+  const auto high = static_cast<float>(CellSize * GRAVCOL_SIZE + kBoardMargin);
   if (!(X > low && Y > low && X < high && Y < high)) return;
   if (GameState == kFinished) {
     init();
@@ -162,8 +166,8 @@ void Form1::Main_PB_MouseDown(std::int16_t& Button, std::int16_t& Shift, float& 
   }
   // The very cell under the pointer: the engine takes a stone only on the bottom row
   // or on top of another stone, so the player points where it will rest.
-  std::int32_t sx = platform::RoundToInt32(X - kBoardMargin) / CellSize;
-  std::int32_t sy = platform::RoundToInt32(Y - kBoardMargin) / CellSize;
+  const std::int32_t sx = platform::RoundToInt32(X - kBoardMargin) / CellSize;
+  const std::int32_t sy = platform::RoundToInt32(Y - kBoardMargin) / CellSize;
   if (SetStone(sx, sy) != kFalse && GameMode == kOnePlayer) COMThink();
 }
 
@@ -178,17 +182,17 @@ void Form1::M_NewGame_Click() { init(); }
 void Form1::DrawBoard() {
   const API::HDC board = Main_PB->hDC();
   const API::HDC tiles = PB_TileData->hDC();
-  for (std::int32_t i = 0; i <= 7; ++i) {
-    for (std::int32_t j = 0; j <= 7; ++j) {
-      const std::int16_t x = platform::ToInt16(CellSize * j + 1 + kBoardMargin);
-      const std::int16_t y = platform::ToInt16(CellSize * i + 1 + kBoardMargin);
+  for (std::int32_t i = 0; i < GRAVCOL_SIZE; ++i) {
+    for (std::int32_t j = 0; j < GRAVCOL_SIZE; ++j) {
+      const std::int32_t x = CellSize * j + 1 + kBoardMargin;
+      const std::int32_t y = CellSize * i + 1 + kBoardMargin;
       const std::int16_t code = LowWord(API::getBordState(j, i));
       // Any other code draws nothing: the cell keeps its last picture.
       if (code == kFirstPlayer) {
         API::BitBlt(board, x, y, kTile, kTile, tiles, kCircleTileX, 0, API::SRCCOPY);
       } else if (code == kSecondPlayer) {
         API::BitBlt(board, x, y, kTile, kTile, tiles, kCrossTileX, 0, API::SRCCOPY);
-      } else if (code == 0) {
+      } else if (code == GRAVCOL_EMPTY) {
         API::BitBlt(board, x, y, kTile, kTile, tiles, kEmptyTileX, 0, API::SRCCOPY);
       }
     }
@@ -211,24 +215,14 @@ void Form1::DrawWinnerMark() {
 
 void Form1::M_GM_Click(std::int16_t& Index) {
   // Only the mode changes: the game in progress goes on under it.
-  M_GM(0).SetChecked(false);
-  M_GM(1).SetChecked(false);
-  M_GM(Index).SetChecked(true);
-  if (Index == 0) {
-    GameMode = kOnePlayer;
-  } else if (Index == 1) {
-    GameMode = kTwoPlayers;
-  }
+  M_GM.CheckOnly(Index);
+  GameMode = kGameModes[Index].mode;
 }
 
 void Form1::M_GS_L_Click(std::int16_t& Index) {
   // The check marks are the program's only record of the difficulty.
-  M_GS_L(0).SetChecked(false);
-  M_GS_L(1).SetChecked(false);
-  M_GS_L(2).SetChecked(false);
-  M_GS_L(Index).SetChecked(true);
-  std::int32_t percentage = kRandomPercentage[Index];
-  API::setRndPer(percentage);
+  M_GS_L.CheckOnly(Index);
+  API::setRndPer(kLevels[Index].randomPercentage);
 }
 
 void Form1::M_F_Quit_Click() { platform::End(); }

@@ -15,7 +15,7 @@ class Form1 final : public platform::Form {
   void init();
   // Plays CurrentPlayer's stone at (sx, sy) and handles the outcome. True only if a
   // stone was placed and the game did not end with it.
-  platform::Boolean SetStone(std::int32_t& sx, std::int32_t& sy);
+  platform::Boolean SetStone(std::int32_t sx, std::int32_t sy);
   // The computer plays one move for CurrentPlayer.
   void COMThink();
   // Passes the turn.

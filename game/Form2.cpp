@@ -9,16 +9,12 @@ Form2::Form2()
                       .clientHeight = 150,
                       .picture = ":/art/about.png"}) {}
 
-void Form2::Form_MouseDown(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
-  (void)Button, (void)Shift, (void)X, (void)Y;
+void Form2::Form_MouseDown(std::int16_t& /*Button*/, std::int16_t& /*Shift*/, float& /*X*/, float& /*Y*/) {
   Unload();
 }
 
-void Form2::Form_Unload(std::int16_t& Cancel) {
-  // However the window closes, the main window takes input again.
-  (void)Cancel;
-  form1().SetEnabled(true);
-}
+// However the window closes, the main window takes input again.
+void Form2::Form_Unload(std::int16_t& /*Cancel*/) { form1().SetEnabled(true); }
 
 Form2& form2() {
   static Form2* const instance = new Form2;

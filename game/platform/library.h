@@ -5,13 +5,9 @@
 // A library or function that can't be found raises the runtime's error.
 #pragma once
 
-namespace platform {
+#include <utility>
 
-#if defined(_WIN32) && !defined(_WIN64)
-#define PLATFORM_LIBRARY_CALL __stdcall
-#else
-#define PLATFORM_LIBRARY_CALL
-#endif
+namespace platform {
 
 // The address of `function` in `library`, loading the library on first use. The
 // library is found by the system's ordinary search from the program's own search
@@ -19,20 +15,18 @@ namespace platform {
 // Windows). Never returns null: a failure raises the runtime's error.
 void* BindLibraryFunction(const char* library, const char* function);
 
-template <typename Signature>
-class LibraryFunction;
-
-template <typename Result, typename... Args>
-class LibraryFunction<Result(Args...)> {
+// One declared function; `Pointer` is its pointer type as the library's header
+// gives it, calling convention included.
+template <typename Pointer>
+class LibraryFunction {
  public:
-  using Pointer = Result(PLATFORM_LIBRARY_CALL*)(Args...);
-
   constexpr LibraryFunction(const char* library, const char* function)
       : library_(library), function_(function) {}
 
-  Result operator()(Args... args) {
+  template <typename... Args>
+  auto operator()(Args&&... args) {
     if (address_ == nullptr) address_ = reinterpret_cast<Pointer>(BindLibraryFunction(library_, function_));
-    return address_(args...);
+    return address_(std::forward<Args>(args)...);
   }
 
  private:

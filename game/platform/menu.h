@@ -50,6 +50,10 @@ class MenuArray {
 
   MenuItem& operator()(std::int16_t Index) const { return *items_.at(static_cast<std::size_t>(Index)); }
   std::int16_t Count() const { return static_cast<std::int16_t>(items_.size()); }
+  // Marks the item at Index and clears the marks of all the others.
+  void CheckOnly(std::int16_t Index) const {
+    for (std::int16_t i = 0; i < Count(); ++i) (*this)(i).SetChecked(i == Index);
+  }
 
  private:
   friend class Form;

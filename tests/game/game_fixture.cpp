@@ -1,53 +1,11 @@
 #include "game_fixture.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
-
-namespace {
-
-void* engine() {
-  static void* handle = dlopen("libGravcol.so.1", RTLD_NOW | RTLD_NOLOAD);
-  if (handle == nullptr) handle = dlopen("libGravcol.so.1", RTLD_NOW);
-  if (handle == nullptr) std::abort();
-  return handle;
-}
-
-template <typename F>
-F bind(const char* name) {
-  void* address = dlsym(engine(), name);
-  if (address == nullptr) std::abort();
-  return reinterpret_cast<F>(address);
-}
-
-using Arg = const std::int32_t*;
-
-}  // namespace
-
-std::int32_t Engine::getBordState(std::int32_t column, std::int32_t row) {
-  static auto f = bind<std::int32_t (*)(Arg, Arg)>("getBordState");
-  return f(&column, &row);
-}
-
-std::int32_t Engine::setStone(std::int32_t player, std::int32_t column, std::int32_t row) {
-  static auto f = bind<std::int32_t (*)(Arg, Arg, Arg)>("setStone");
-  return f(&player, &column, &row);
-}
-
-std::int32_t Engine::Think(std::int32_t player) {
-  static auto f = bind<std::int32_t (*)(Arg)>("Think");
-  return f(&player);
-}
-
-void Engine::initBord() {
-  static auto f = bind<void (*)()>("initBord");
-  f();
-}
 
 int Engine::stones(std::int32_t code) {
   int n = 0;
-  for (std::int32_t column = 0; column < 8; ++column)
-    for (std::int32_t row = 0; row < 8; ++row) n += getBordState(column, row) == code;
+  for (std::int32_t column = 0; column < GRAVCOL_SIZE; ++column)
+    for (std::int32_t row = 0; row < GRAVCOL_SIZE; ++row) n += getBordState(column, row) == code;
   return n;
 }
 

@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "API.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "MainModule.h"
@@ -24,15 +25,14 @@
 #include "platform/graphics.h"
 #include "platform/qt/qt_platform.h"
 
-// The engine's exports, bound from the library the program loaded (dlopen of the
-// same name returns the same instance).
-struct Engine {
-  static std::int32_t getBordState(std::int32_t column, std::int32_t row);
-  static std::int32_t setStone(std::int32_t player, std::int32_t column, std::int32_t row);
-  static std::int32_t Think(std::int32_t player);
-  static void initBord();
-  static int stones(std::int32_t code);  // how many cells hold `code`
-};
+// The engine that the program has loaded, through the program's own binding.
+namespace Engine {
+using API::getBordState;
+using API::initBord;
+using API::setStone;
+using API::Think;
+int stones(std::int32_t code);  // how many cells hold `code`
+}  // namespace Engine
 
 struct Stone {
   std::int32_t column;

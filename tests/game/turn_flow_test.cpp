@@ -147,13 +147,40 @@ TEST_F(TurnFlowTest, RefusedPressChangesNothingAndGetsNoReply) {
 
 // ---- the end of a game ----
 
-TEST_F(TurnFlowTest, PersonsWinEndsTheGameWithoutAReply) {
-  placeThreeCirclesUnderThreeCrosses();
-  press(QPointF(72, 150));
-  EXPECT_EQ(GameState, kFinished);
-  EXPECT_EQ(CurrentPlayer, kFirstPlayer);
-  EXPECT_EQ(Engine::stones(kSecondPlayer), 3);
-  EXPECT_TRUE(window().Img_Res->Visible());
+// A game ends on the person's four, on the computer's, and on a four that is on the
+// board already (put there through the engine): the end test is asked after every
+// stone, also one that was refused. No reply follows the end, the banner is up, and
+// CurrentPlayer stays the winner. Each four ends in (3, 7).
+TEST_F(TurnFlowTest, FourInARowEndsTheGame) {
+  struct EndCase {
+    const char* name;
+    void (*setUp)();
+    int level;
+    int column, row;  // the cell pressed
+    std::int32_t winner;
+    int crosses;  // on the board at the end
+  };
+  const EndCase cases[] = {
+      {"the person's four", placeThreeCirclesUnderThreeCrosses, 0, 3, 7, kFirstPlayer, 3},
+      {"a four already there, pressed on a refused cell",
+       [] {
+         place({{0, 7, kFirstPlayer}, {1, 7, kFirstPlayer}, {2, 7, kFirstPlayer}, {3, 7, kFirstPlayer}});
+       },
+       0, 3, 7, kFirstPlayer, 0},
+      {"the computer's four", placeThreeCrossesUnderTwoCircles, 2, 7, 7, kSecondPlayer, 4},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    choose(window().M_NewGame);
+    chooseLevel(c.level);
+    c.setUp();
+    pressCell(c.column, c.row);
+    EXPECT_EQ(GameState, kFinished);
+    EXPECT_EQ(CurrentPlayer, c.winner);
+    EXPECT_EQ(Engine::getBordState(3, 7), c.winner);
+    EXPECT_EQ(Engine::stones(kSecondPlayer), c.crosses);
+    EXPECT_TRUE(window().Img_Res->Visible());
+  }
 }
 
 // When the banner comes up, the board shows the winning stone, the mark is in the
@@ -181,28 +208,6 @@ TEST_F(TurnFlowTest, BannerComesUpLastOnAWin) {
   EXPECT_TRUE(watcher.finished);
   EXPECT_TRUE(watcher.stoneDrawn);
   EXPECT_TRUE(watcher.markDrawn);
-}
-
-// The end test is asked after every stone, also one that was refused: a four that
-// is on the board already (put there through the engine) ends the game at a press
-// on one of its cells.
-TEST_F(TurnFlowTest, EndTestIsAskedAlsoForARefusedStone) {
-  place({{0, 7, kFirstPlayer}, {1, 7, kFirstPlayer}, {2, 7, kFirstPlayer}, {3, 7, kFirstPlayer}});
-  pressCell(3, 7);
-  EXPECT_EQ(GameState, kFinished);
-  EXPECT_EQ(CurrentPlayer, kFirstPlayer);
-  EXPECT_EQ(Engine::stones(kSecondPlayer), 0);
-  EXPECT_TRUE(window().Img_Res->Visible());
-}
-
-TEST_F(TurnFlowTest, ComputersWinEndsTheGame) {
-  chooseLevel(2);
-  placeThreeCrossesUnderTwoCircles();
-  pressCell(7, 7);
-  EXPECT_EQ(Engine::getBordState(3, 7), kSecondPlayer);
-  EXPECT_EQ(GameState, kFinished);
-  EXPECT_EQ(CurrentPlayer, kSecondPlayer);
-  EXPECT_TRUE(window().Img_Res->Visible());
 }
 
 enum class Restart { kPressOnTheBoard, kClickOnTheBanner, kNewGame };

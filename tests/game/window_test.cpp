@@ -77,7 +77,7 @@ TEST_F(WindowTest, OneModeAndOneDifficultyMarked) {
     int index;
     int markedMode;
     int markedLevel;
-    std::int16_t gameMode;
+    Value::Mode gameMode;
   };
   const Step steps[] = {
       {true, 0, 0, 0, kOnePlayer},   {true, 1, 1, 0, kTwoPlayers},  {true, 1, 1, 0, kTwoPlayers},
