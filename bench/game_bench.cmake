@@ -3,10 +3,6 @@ if(TARGET tesselin_game)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   add_executable(game_bench ${CMAKE_CURRENT_LIST_DIR}/game_bench.cpp)
   target_link_libraries(game_bench PRIVATE tesselin_game tesselin_platform_qt Qt6::Test benchmark::benchmark)
-  set_target_properties(game_bench PROPERTIES
-    BUILD_WITH_INSTALL_RPATH ON
-    INSTALL_RPATH "$ORIGIN")
-  target_link_options(game_bench PRIVATE "LINKER:--disable-new-dtags")
-  add_dependencies(game_bench Gravcol)
+  tesselin_engine_search_path(game_bench)
   tesselin_warnings(game_bench)
 endif()

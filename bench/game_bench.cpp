@@ -43,7 +43,7 @@ BENCHMARK(BM_PressAndReply)
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  platform::qt::preferOffscreen();
   QApplication app(argc, argv);
   MainModule::Main();
   if (!QTest::qWaitForWindowExposed(platform::qt::windowOf(form1()))) return 1;

@@ -241,6 +241,6 @@ void Form1::M_H_ver_Click() {
 
 Form1& form1() {
   // Never destroyed: the window lives until the process ends.
-  static Form1* const instance = new Form1;
+  static auto* const instance = new Form1;
   return *instance;
 }

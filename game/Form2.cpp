@@ -17,6 +17,6 @@ void Form2::Form_MouseDown(std::int16_t& /*Button*/, std::int16_t& /*Shift*/, fl
 void Form2::Form_Unload(std::int16_t& /*Cancel*/) { form1().SetEnabled(true); }
 
 Form2& form2() {
-  static Form2* const instance = new Form2;
+  static auto* const instance = new Form2;
   return *instance;
 }

@@ -1,6 +1,15 @@
 #include "game_fixture.h"
 
+#include <QApplication>
 #include <cstdlib>
+
+int runWindowTests(int argc, char** argv) {
+  platform::qt::preferOffscreen();
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  return RUN_ALL_TESTS();
+}
 
 int Engine::stones(std::int32_t code) {
   int n = 0;

@@ -105,6 +105,10 @@ class GameTest : public ::testing::Test {
   } paintCounter_;
 };
 
+// Runs the tests in one application, offscreen unless told otherwise (also when
+// CTest lists them at build time).
+int runWindowTests(int argc, char** argv);
+
 // What a widget shows, one sample per logical pixel (its top-left device pixel).
 QImage presented(QWidget* widget);
 

@@ -1,14 +1,4 @@
-// The window tests run on Qt's offscreen platform unless told otherwise, also when
-// CTest lists them at build time.
-#include <gtest/gtest.h>
+// The window tests, in one application made before the first test.
+#include "game_fixture.h"
 
-#include <QApplication>
-#include <cstdlib>
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runWindowTests(argc, argv); }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 #include "graphics_p.h"
 #include "platform/backend.h"
@@ -26,7 +27,7 @@ namespace {
 // presses that land on no picture surface.
 class ClientArea final : public QWidget {
  public:
-  ClientArea(QWidget* parent, const QImage& image) : QWidget(parent), image_(image) {
+  ClientArea(QWidget* parent, QImage image) : QWidget(parent), image_(std::move(image)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
   std::function<void(QMouseEvent*)> pressed;

@@ -34,8 +34,8 @@ std::int32_t BitBlt(HDC hDestDC, std::int32_t x, std::int32_t y, std::int32_t nW
   // Clip the rectangle to both images, moving source and destination together. The
   // sums are formed in 64 bits, so no argument can overflow them.
   std::int64_t dx = x, dy = y, sx = xSrc, sy = ySrc, w = nWidth, h = nHeight;
-  const std::int64_t cutLeft = std::max<std::int64_t>({0, -dx, -sx});
-  const std::int64_t cutTop = std::max<std::int64_t>({0, -dy, -sy});
+  const auto cutLeft = std::max<std::int64_t>({0, -dx, -sx});
+  const auto cutTop = std::max<std::int64_t>({0, -dy, -sy});
   dx += cutLeft, sx += cutLeft, w -= cutLeft;
   dy += cutTop, sy += cutTop, h -= cutTop;
   w = std::min<std::int64_t>({w, destination.width() - dx, source.width() - sx});

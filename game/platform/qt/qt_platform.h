@@ -24,4 +24,8 @@ QAction* actionOf(const MenuItem& item);
 // The persistent image behind a device-context handle.
 const QImage& imageOf(HDC hDC);
 
+// Before the application is made: Qt's offscreen platform, unless QT_QPA_PLATFORM
+// names another. The tests and the benchmark draw and read back with no screen.
+void preferOffscreen();
+
 }  // namespace platform::qt

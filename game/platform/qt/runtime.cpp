@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/backend.h"
+#include "qt_platform.h"
 
 namespace platform {
 
@@ -20,6 +21,8 @@ int RunProgram(int argc, char** argv, void (*startup)()) {
   startup();
   return QApplication::exec();
 }
+
+void qt::preferOffscreen() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
 
 void ExitEventLoop(int status) { QCoreApplication::exit(status); }
 
