@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The whole test suite, twice: a normal build and one under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then the engine as Gravcol.dll for 32-bit Windows,
-# run under Wine. Warnings are errors in all of them.
+# UndefinedBehaviorSanitizer; then the Debian packages, built and checked; then the
+# engine as Gravcol.dll for 32-bit Windows, run under Wine. Warnings are errors in
+# all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --workflow --preset default
 cmake --workflow --preset asan
+# tesselin, libgravcol1 and libgravcol-dev: the validators and lintian on them, their
+# files, a third party's program built against them, the packaged game started
+cmake --workflow --preset package
 # Gravcol.dll, cross-built with MinGW-w64 and tested under Wine
 cmake --workflow --preset windows-x86

@@ -15,6 +15,8 @@ namespace platform {
 
 int RunProgram(int argc, char** argv, void (*startup)()) {
   QApplication app(argc, argv);
+  // The shell matches the windows to the program's desktop entry by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TESSELIN_DESKTOP_ID));
   // The program ends when its last window is unloaded, which Form counts itself:
   // Qt's own rule would also count the about window, and End must not wait for it.
   QApplication::setQuitOnLastWindowClosed(false);
