@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The whole test suite, twice: a normal build and one under AddressSanitizer and
 # UndefinedBehaviorSanitizer; then the engine as Gravcol.dll for 32-bit Windows,
-# run under Wine. Warnings are errors in all of them.
+# run under Wine; last, a minute of libFuzzer on the engine's exports. Warnings
+# are errors in all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --workflow --preset default
 cmake --workflow --preset asan
 # Gravcol.dll, cross-built with MinGW-w64 and tested under Wine
 cmake --workflow --preset windows-x86
+# the engine's seven exports under libFuzzer (clang), for 60 seconds
+cmake --workflow --preset fuzz
