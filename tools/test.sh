@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite, twice: a normal build and one under AddressSanitizer and
 # UndefinedBehaviorSanitizer; then the Debian packages, built and checked; then the
-# engine as Gravcol.dll for 32-bit Windows, run under Wine. Warnings are errors in
-# all of them.
+# engine as Gravcol.dll for 32-bit Windows, run under Wine; last, a minute of
+# libFuzzer on the engine's exports. Warnings are errors in all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --workflow --preset default
@@ -12,3 +12,5 @@ cmake --workflow --preset asan
 cmake --workflow --preset package
 # Gravcol.dll, cross-built with MinGW-w64 and tested under Wine
 cmake --workflow --preset windows-x86
+# the engine's seven exports under libFuzzer (clang), for 60 seconds
+cmake --workflow --preset fuzz
