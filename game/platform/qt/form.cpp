@@ -37,6 +37,9 @@ class ClientArea final : public QWidget {
     event->accept();
     if (pressed) pressed(event);
   }
+  // The second press of a double-click, which Qt would hand on as one more press:
+  // its first press has raised MouseDown already, and nothing handles double-clicks.
+  void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 
  private:
   QImage image_;
