@@ -13,7 +13,13 @@
 namespace platform {
 
 int RunProgram(int argc, char** argv, void (*startup)()) {
-  QApplication app(argc, argv);
+  // The program reads no command line, and neither does Qt: it gets the program's
+  // name alone, so that none of its own options (-reverse, -style, -qwindowtitle,
+  // -qwindowgeometry ...) changes the windows.
+  static char fallbackName[] = "Tesselin";
+  char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+  int qtArgc = 1;
+  QApplication app(qtArgc, qtArgv);
   // The program ends when its last window is unloaded, which Form counts itself:
   // Qt's own rule would also count the about window, and End must not wait for it.
   QApplication::setQuitOnLastWindowClosed(false);
