@@ -37,7 +37,7 @@ fs::path binaryFolder() { return fs::read_symlink("/proc/self/exe").parent_path(
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tesselin-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "tesselin_desktop_test.XXXXXX").string();
     path_ = mkdtemp(pattern.data());
   }
   ~ScratchFolder() { fs::remove_all(path_); }
@@ -232,7 +232,10 @@ TEST_P(ThemeTest, MenuCaptionsOnOneLineAndNoneFolded) {
   ScratchFolder config;
   if (*c.file != '\0') {
     fs::create_directories((config.path() / c.file).parent_path());
-    std::ofstream(config.path() / c.file) << c.contents;
+    std::ofstream file(config.path() / c.file);
+    file << c.contents;
+    file.close();
+    ASSERT_TRUE(file.good()) << config.path() / c.file;
   }
   Environment environment = {{"DISPLAY", x.display()},
                              {"QT_QPA_PLATFORM", "xcb"},
