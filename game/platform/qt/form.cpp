@@ -9,11 +9,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QString>
 #include <QWidget>
 #include <QWindow>
 #include <utility>
 
+#include "frame_p.h"
 #include "graphics_p.h"
 #include "platform/backend.h"
 #include "platform/runtime.h"
@@ -38,6 +40,9 @@ class ClientArea final : public QWidget {
     event->accept();
     if (pressed) pressed(event);
   }
+  // The second press of a double-click, which Qt would hand on as one more press:
+  // its first press has raised MouseDown already, and nothing handles double-clicks.
+  void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 
  private:
   QImage image_;
@@ -49,6 +54,7 @@ class FormWindow final : public QMainWindow {
  public:
   FormWindow(Form* form, Qt::WindowFlags flags) : QMainWindow(nullptr, flags), form_(form) {}
   void detach() { form_ = nullptr; }
+  TitleBar* titleBar = nullptr;  // the window's own, on Wayland
 
  protected:
   void closeEvent(QCloseEvent* event) override {
@@ -56,6 +62,10 @@ class FormWindow final : public QMainWindow {
     // close or hide the window on its own. A disabled window doesn't close.
     event->ignore();
     if (form_ != nullptr && isEnabled()) form_->Unload();
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QMainWindow::resizeEvent(event);
+    if (titleBar != nullptr) titleBar->setGeometry(0, 0, width(), TitleBar::kHeight);
   }
 
  private:
@@ -81,10 +91,18 @@ Form::~Form() {
 }
 
 void Form::createWindow() {
-  const Qt::WindowFlags flags = border_ == BorderStyle::kNone
-                                    ? Qt::Tool | Qt::FramelessWindowHint
-                                    : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  Qt::WindowFlags flags;
+  if (border_ == BorderStyle::kNone) {
+    // A Wayland compositor places a top-level window where it likes; a popup surface
+    // stands where its owner says, relative to the owner's corner.
+    flags = (onWayland() ? Qt::ToolTip : Qt::Tool) | Qt::FramelessWindowHint;
+  } else if (onWayland()) {
+    // Without a frame from the compositor or from Qt: the window draws its title bar.
+    flags = Qt::Window | Qt::FramelessWindowHint;
+  } else {
+    flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+            Qt::WindowCloseButtonHint;
+  }
   window_ = new FormWindow(this, flags);
   window_->setWindowTitle(QString::fromUtf8(caption_));
   if (!icons_.empty()) {
@@ -108,13 +126,43 @@ void Form::createWindow() {
               static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
   };
   window_->setCentralWidget(client);
+
+  // The menu bar and the client area lie below the title bar.
+  if (border_ == BorderStyle::kFixedSingle && onWayland()) {
+    window_->titleBar = new TitleBar(window_);
+    window_->setContentsMargins(0, TitleBar::kHeight, 0, 0);
+  }
+}
+
+namespace {
+
+// The client area keeps exactly its size below the menu bar, whatever height the
+// bar's font gives it, and the window's width is the client area's; the window is
+// not resizable.
+void fixSize(QMainWindow* window, QSize client) {
+  int above = window->contentsMargins().top();
+  if (QWidget* bar = window->menuWidget()) above += bar->heightForWidth(client.width());
+  window->setFixedSize(client.width(), client.height() + above);
+}
+
+}  // namespace
+
+QMenuBar* menuBarOf(FormWindow& window) {
+  if (auto* bar = dynamic_cast<FittingMenuBar*>(window.menuWidget())) return bar;
+  QSize client = window.centralWidget()->size();
+  auto* bar = new FittingMenuBar(&window, client.width());
+  // A new font, a new height: the client area keeps its size.
+  bar->fitted = [&window, client] { fixSize(&window, client); };
+  window.setMenuBar(bar);
+  return bar;
 }
 
 void Form::fixWindowSize() {
-  // The client area keeps exactly its size below the menu bar; the window is not
-  // resizable.
-  const int menuHeight = window_->menuWidget() != nullptr ? window_->menuWidget()->sizeHint().height() : 0;
-  window_->setFixedSize(clientWidth_, clientHeight_ + menuHeight);
+  if (auto* bar = dynamic_cast<FittingMenuBar*>(window_->menuWidget())) {
+    bar->fit();
+  } else {
+    fixSize(window_, QSize(clientWidth_, clientHeight_));
+  }
 }
 
 void Form::Show(const Form* owner) {

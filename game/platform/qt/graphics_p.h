@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 #include <cstdint>
 
@@ -32,9 +33,11 @@ struct MenuItem::Native {
   QMenu* submenu();
 };
 
-// The window's top-level widget and the client area below its menu bar.
+// The window's top-level widget, the client area below its menu bar, and the menu
+// bar, made at the first use.
 QMainWindow* mainWindowOf(FormWindow& window);
 QWidget* clientAreaOf(FormWindow& window);
+QMenuBar* menuBarOf(FormWindow& window);
 
 // The picture stored under a resource path, decoded at its first use and kept for
 // the rest of the program, so that a window loaded again decodes nothing. A picture

@@ -27,7 +27,7 @@ MenuItem::MenuItem(FormWindow& window, MenuItem* parent, const char* caption, st
   } else {
     // An item of the menu bar itself opens a submenu.
     native_->submenu();
-    main->menuBar()->addAction(native_->action);
+    menuBarOf(window)->addAction(native_->action);
   }
 }
 

@@ -69,6 +69,13 @@ class Surface final : public QWidget {
     pressed_ = false;
     if (click && box_ != nullptr && box_->Click) box_->Click();
   }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    // The second press of a double-click, which Qt would hand on as one more press.
+    // Its first press and release have raised MouseDown and Click already, nothing
+    // handles double-clicks, so it raises neither again, and its release no Click.
+    event->accept();
+    pressed_ = false;
+  }
 
  private:
   PictureBox* box_;

@@ -14,7 +14,13 @@
 namespace platform {
 
 int RunProgram(int argc, char** argv, void (*startup)()) {
-  QApplication app(argc, argv);
+  // The program reads no command line, and neither does Qt: it gets the program's
+  // name alone, so that none of its own options (-reverse, -style, -qwindowtitle,
+  // -qwindowgeometry ...) changes the windows.
+  static char fallbackName[] = "Tesselin";
+  char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+  int qtArgc = 1;
+  QApplication app(qtArgc, qtArgv);
   // The shell matches the windows to the program's desktop entry by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(TESSELIN_DESKTOP_ID));
   // The program ends when its last window is unloaded, which Form counts itself:

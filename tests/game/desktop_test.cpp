@@ -1,0 +1,416 @@
+// The program as real desktops run it, seen from outside the process: on a private X
+// server under the desktops' platform themes, started with Qt's own command-line
+// options, and on a Wayland compositor, where the compositor's own screenshot shows
+// where the windows stand.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Generous: a loaded machine may be slow, and nothing here waits for a fixed time.
+constexpr auto kPatience = 60s;
+
+fs::path binaryFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tesselin_desktop_test.XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~ScratchFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Changes to the environment a child gets: a value, or nullopt to remove the name.
+using Environment = std::map<std::string, std::optional<std::string>>;
+
+// A child process with its stdout and stderr read as one stream of lines and, on
+// request, a standard input that stays open until closeInput().
+class Child {
+ public:
+  Child(const std::vector<std::string>& command, const Environment& changes, const fs::path& folder = {}) {
+    int output[2], input[2];
+    if (pipe(output) != 0 || pipe(input) != 0) return;
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      const std::string text = *entry;
+      if (changes.count(text.substr(0, text.find('='))) == 0) environment.push_back(text);
+    }
+    for (const auto& [name, value] : changes)
+      if (value) environment.push_back(name + "=" + *value);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(input[0], STDIN_FILENO);
+      dup2(output[1], STDOUT_FILENO);
+      dup2(output[1], STDERR_FILENO);
+      for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+      if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
+      std::vector<char*> argv, envp;
+      for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+      for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+      argv.push_back(nullptr);
+      envp.push_back(nullptr);
+      execvpe(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    input_ = input[1];
+    output_ = output[0];
+  }
+  ~Child() {
+    closeInput();
+    if (pid_ > 0 && status_ == kRunning) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (output_ >= 0) close(output_);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // The first line, from now on or already read, that matches `pattern`; nullopt if
+  // the output ends or none comes within the time.
+  std::optional<std::string> waitForLine(const std::regex& pattern,
+                                         std::chrono::steady_clock::duration patience = kPatience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+      while (next_ < lines_.size()) {
+        const std::string& line = lines_[next_++];
+        if (std::regex_search(line, pattern)) return line;
+      }
+      if (!readSome(deadline)) return std::nullopt;
+    }
+  }
+  // Reads to the end of the output and returns the exit status (-1 if it was not a
+  // normal exit).
+  int wait() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (readSome(deadline)) {
+    }
+    if (status_ == kRunning) {
+      int status = 0;
+      waitpid(pid_, &status, 0);
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return status_;
+  }
+  void closeInput() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+  }
+  std::string output() const {
+    std::string all;
+    for (const std::string& line : lines_) all += line + "\n";
+    return all + partial_;
+  }
+
+ private:
+  static constexpr int kRunning = -2;
+
+  bool readSome(std::chrono::steady_clock::time_point deadline) {
+    if (output_ < 0) return false;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{output_, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = read(output_, buffer, sizeof buffer);
+    if (n <= 0) {
+      close(output_);
+      output_ = -1;
+      if (!partial_.empty()) lines_.push_back(partial_), partial_.clear();
+      return false;
+    }
+    partial_.append(buffer, static_cast<std::size_t>(n));
+    for (std::size_t end; (end = partial_.find('\n')) != std::string::npos; partial_.erase(0, end + 1))
+      lines_.push_back(partial_.substr(0, end));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+  int status_ = kRunning;
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+  std::string partial_;
+};
+
+// What the probe's "report" line says, name by name; "menu" collects every caption.
+struct Report {
+  std::map<std::string, std::string> values;
+  std::vector<std::pair<std::string, QRect>> menus;
+};
+
+QRect parseRect(const std::string& text) {
+  int x = 0, y = 0, w = 0, h = 0;
+  std::sscanf(text.c_str(), "%d,%d,%d,%d", &x, &y, &w, &h);
+  return QRect(x, y, w, h);
+}
+
+Report parseReport(const std::string& line) {
+  Report report;
+  static const std::regex field(R"re((\w+)=("[^"]*"|\S+))re");
+  for (auto it = std::sregex_iterator(line.begin(), line.end(), field); it != std::sregex_iterator(); ++it) {
+    std::string name = (*it)[1], value = (*it)[2];
+    if (name == "menu") {
+      const auto at = value.rfind('@');
+      report.menus.emplace_back(value.substr(0, at), parseRect(value.substr(at + 1)));
+    } else {
+      report.values[name] = value;
+    }
+  }
+  return report;
+}
+
+const std::regex kReportLine("^window ");
+
+// A private X server; its display is free of whatever else runs on the machine.
+class XServer {
+ public:
+  XServer() : server_({"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {}) {
+    if (auto line = server_.waitForLine(std::regex("^[0-9]+$"))) display_ = ":" + *line;
+  }
+  const std::string& display() const { return display_; }
+  std::string log() const { return server_.output(); }
+
+ private:
+  Child server_;
+  std::string display_;
+};
+
+// ---- the menu bar under the desktops' themes ----
+
+struct ThemeCase {
+  const char* name;
+  const char* theme;     // QT_QPA_PLATFORMTHEME, or "" for Qt's own choice
+  const char* desktop;   // XDG_CURRENT_DESKTOP
+  const char* file;      // a settings file of the desktop, under XDG_CONFIG_HOME
+  const char* contents;  // with the menu font it sets
+  int menuPoints;        // what the theme then gives Qt
+  const char* plugin;    // the theme plugin that must load, or "" for one built into Qt
+};
+
+void PrintTo(const ThemeCase& c, std::ostream* out) { *out << c.name; }
+
+class ThemeTest : public ::testing::TestWithParam<ThemeCase> {};
+
+// The program under the theme on an X server, as a desktop session starts it; what
+// loads is what Qt's plugin debugging says.
+TEST_P(ThemeTest, MenuCaptionsOnOneLineAndNoneFolded) {
+  const ThemeCase& c = GetParam();
+  XServer x;
+  ASSERT_FALSE(x.display().empty()) << x.log();
+  ScratchFolder config;
+  if (*c.file != '\0') {
+    fs::create_directories((config.path() / c.file).parent_path());
+    std::ofstream file(config.path() / c.file);
+    file << c.contents;
+    file.close();
+    ASSERT_TRUE(file.good()) << config.path() / c.file;
+  }
+  Environment environment = {{"DISPLAY", x.display()},
+                             {"QT_QPA_PLATFORM", "xcb"},
+                             {"QT_DEBUG_PLUGINS", "1"},
+                             {"XDG_CONFIG_HOME", config.path().string()},
+                             {"XDG_CURRENT_DESKTOP", c.desktop},
+                             {"KDE_SESSION_VERSION", std::nullopt},
+                             {"KDE_FULL_SESSION", std::nullopt},
+                             {"WAYLAND_DISPLAY", std::nullopt},
+                             {"QT_QPA_PLATFORMTHEME", std::nullopt},
+                             {"QT_STYLE_OVERRIDE", std::nullopt},
+                             {"QT_FONT_DPI", std::nullopt},
+                             {"QT_SCALE_FACTOR", std::nullopt}};
+  if (*c.theme != '\0') environment["QT_QPA_PLATFORMTHEME"] = c.theme;
+  if (std::strcmp(c.desktop, "KDE") == 0) environment["KDE_SESSION_VERSION"] = "5";
+  Child probe({(binaryFolder() / "tesselin_probe").string(), "report"}, environment);
+  const auto line = probe.waitForLine(kReportLine);
+  ASSERT_TRUE(line) << probe.output();
+  EXPECT_EQ(probe.wait(), 0) << probe.output();
+  if (*c.plugin != '\0') {
+    EXPECT_TRUE(std::regex_search(probe.output(), std::regex(std::string(c.plugin) + "\" loaded library")))
+        << probe.output();
+  }
+
+  const Report report = parseReport(*line);
+  EXPECT_EQ(report.values.at("platform"), "xcb");
+  EXPECT_EQ(report.values.at("menuFont"), std::to_string(c.menuPoints) + "pt");
+  EXPECT_EQ(report.values.at("width"), "195");
+  const QRect bar = parseRect(report.values.at("bar"));
+  EXPECT_EQ(parseRect(report.values.at("client")), QRect(0, bar.bottom() + 1, 195, 312));
+  EXPECT_EQ(report.values.at("extension"), "none");
+  const std::vector<std::string> captions = {"ファイル", "ゲーム設定", "ヘルプ"};
+  ASSERT_EQ(report.menus.size(), captions.size()) << *line;
+  int right = 0;
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    const auto& [caption, place] = report.menus[i];
+    EXPECT_EQ(caption, captions[i]);
+    EXPECT_TRUE(!place.isEmpty() && QRect(QPoint(0, 0), bar.size()).contains(place))
+        << caption << " " << *line;
+    EXPECT_EQ(place.top(), report.menus[0].second.top()) << caption;
+    EXPECT_GE(place.left(), right) << caption;
+    right = place.right();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, ThemeTest,
+    ::testing::Values(
+        ThemeCase{"Gtk3At10pt", "gtk3", "GNOME", "gtk-3.0/settings.ini",
+                  "[Settings]\ngtk-font-name=Noto Sans CJK JP 10\n", 10, "libqgtk3.so"},
+        ThemeCase{"Gtk3At11pt", "gtk3", "GNOME", "gtk-3.0/settings.ini",
+                  "[Settings]\ngtk-font-name=Noto Sans CJK JP 11\n", 11, "libqgtk3.so"},
+        ThemeCase{"KdeAt11pt", "", "KDE", "kdeglobals",
+                  "[General]\nfont=Noto Sans,10,-1,5,50,0,0,0,0,0\nmenuFont=Noto Sans,11,-1,5,50,0,0,0,0,0\n",
+                  11, ""},
+        ThemeCase{"QtsOwn", "", "", "", "", 9, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the command line ----
+
+// Qt's own options would mirror the menu bar, replace the caption and place the
+// window: the program reads no command line, so none of them reaches Qt.
+TEST(CommandLineTest, QtsOptionsChangeNothing) {
+  Child probe({(binaryFolder() / "tesselin_probe").string(), "report", "-reverse", "-qwindowtitle", "Other",
+               "-qwindowgeometry", "+300+100", "-style", "Windows"},
+              {{"QT_QPA_PLATFORM", "offscreen"}});
+  Child plain({(binaryFolder() / "tesselin_probe").string(), "report"}, {{"QT_QPA_PLATFORM", "offscreen"}});
+  const auto line = probe.waitForLine(kReportLine);
+  const auto expected = plain.waitForLine(kReportLine);
+  ASSERT_TRUE(line) << probe.output();
+  ASSERT_TRUE(expected) << plain.output();
+  const Report report = parseReport(*line);
+  EXPECT_EQ(report.values.at("title"), "\"Tesselin Game\"");
+  EXPECT_EQ(report.values.at("direction"), "ltr");
+  EXPECT_EQ(report.values.at("x") + "," + report.values.at("y"), "0,0");
+  EXPECT_EQ(report.menus.at(0).first, "ファイル");
+  EXPECT_LT(report.menus.at(0).second.x(), report.menus.at(2).second.x());
+  EXPECT_EQ(*line, *expected);
+}
+
+// ---- Wayland ----
+
+// A headless Weston with its own runtime folder and socket; it takes screenshots.
+class Compositor {
+ public:
+  Compositor()
+      : socket_("tesselin-" + std::to_string(getpid())),
+        weston_({"weston", "--backend=headless-backend.so", "--use-pixman", "--debug", "--no-config",
+                 "--socket=" + socket_, "--width=640", "--height=480", "--idle-time=0"},
+                {{"XDG_RUNTIME_DIR", runtime_.path().string()}, {"WAYLAND_DISPLAY", std::nullopt}}) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    // The socket is there once the compositor takes clients.
+    while (!fs::exists(runtime_.path() / socket_) && std::chrono::steady_clock::now() < deadline) {
+      if (weston_.waitForLine(std::regex("\\S"), 20ms)) continue;
+    }
+    ready_ = fs::exists(runtime_.path() / socket_);
+  }
+  bool ready() const { return ready_; }
+  std::string log() const { return weston_.output(); }
+  Environment clientEnvironment() const {
+    return {{"XDG_RUNTIME_DIR", runtime_.path().string()},
+            {"WAYLAND_DISPLAY", socket_},
+            {"QT_QPA_PLATFORM", "wayland"},
+            {"DISPLAY", std::nullopt}};
+  }
+  // What the output shows now.
+  QImage screenshot() const {
+    ScratchFolder folder;
+    Child shooter({"weston-screenshooter"}, clientEnvironment(), folder.path());
+    if (shooter.wait() != 0) return {};
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+      return QImage(QString::fromStdString(entry.path().string())).convertToFormat(QImage::Format_RGB32);
+    return {};
+  }
+
+ private:
+  ScratchFolder runtime_;
+  std::string socket_;
+  Child weston_;
+  bool ready_ = false;
+};
+
+// Where `part` of `picture` appears in `image`, pixel for pixel.
+std::optional<QPoint> find(const QImage& image, const QImage& picture, QRect part) {
+  const QImage needle = picture.copy(part).convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y + needle.height() <= image.height(); ++y) {
+    for (int x = 0; x + needle.width() <= image.width(); ++x) {
+      bool same = true;
+      for (int dy = 0; same && dy < needle.height(); ++dy)
+        same = std::memcmp(image.constScanLine(y + dy) + 4 * x, needle.constScanLine(dy),
+                           4 * needle.width()) == 0;
+      if (same) return QPoint(x, y) - part.topLeft();
+    }
+  }
+  return std::nullopt;
+}
+
+QImage art(const char* name) { return QImage(QString::fromUtf8(TESSELIN_ART_DIR) + "/" + name); }
+
+// On Wayland a program can't place a top-level window; the about window still stands
+// 13 pixels right of and 72 below the main window's outer corner, as the compositor
+// shows it, and the window has no frame of Qt's with minimise and maximise buttons.
+TEST(WaylandTest, AboutWindowStandsOverTheMainWindow) {
+  Compositor compositor;
+  ASSERT_TRUE(compositor.ready()) << compositor.log();
+  Child probe({(binaryFolder() / "tesselin_probe").string(), "about"}, compositor.clientEnvironment());
+  const auto line = probe.waitForLine(std::regex("^about "));
+  ASSERT_TRUE(line) << probe.output();
+  const Report report = parseReport(*line);
+  EXPECT_EQ(report.values.at("platform"), "wayland");
+  // No decoration of Qt's around the window: it draws its own title bar.
+  EXPECT_EQ(report.values.at("frame"), "0,0");
+  int clientX = 0, clientY = 0;
+  std::sscanf(report.values.at("client").c_str(), "%d,%d", &clientX, &clientY);
+
+  // The first frames may take a while to reach the screen.
+  const QImage background = art("background.png"), about = art("about.png");
+  std::optional<QPoint> mainClient, aboutCorner;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  QImage shot;
+  while (!(mainClient && aboutCorner) && std::chrono::steady_clock::now() < deadline) {
+    shot = compositor.screenshot();
+    ASSERT_FALSE(shot.isNull()) << compositor.log();
+    // Below the about window, the mascot's part of the background.
+    mainClient = find(shot, background, QRect(0, 240, 195, 72));
+    aboutCorner = find(shot, about, QRect(0, 0, 171, 150));
+  }
+  ASSERT_TRUE(mainClient && aboutCorner) << "not on the screen; saved " << [&] {
+    shot.save(QString::fromStdString((fs::temp_directory_path() / "tesselin-wayland.png").string()));
+    return (fs::temp_directory_path() / "tesselin-wayland.png").string();
+  }();
+  const QPoint mainCorner = *mainClient - QPoint(clientX, clientY);
+  EXPECT_EQ(*aboutCorner - mainCorner, QPoint(13, 72));
+  probe.closeInput();
+  EXPECT_EQ(probe.wait(), 0) << probe.output();
+}
+
+}  // namespace
