@@ -1,5 +1,7 @@
 #include "Form1.h"
 
+#include <string>
+
 #include "API.h"
 #include "Form2.h"
 #include "Value.h"
@@ -32,6 +34,17 @@ constexpr std::int32_t kBoardMargin = 5;
 // Twips from the main window's corner to the about window's.
 constexpr float kAboutLeftOffset = 200.0f;
 constexpr float kAboutTopOffset = 1080.0f;
+
+// Think's answer when no column can take a stone.
+constexpr std::int32_t kNoCandidate = -1;
+
+// Every cell holds a stone.
+bool boardIsFull() {
+  for (std::int32_t column = 0; column <= 7; ++column)
+    for (std::int32_t row = 0; row <= 7; ++row)
+      if (LowWord(API::getBordState(column, row)) == 0) return false;
+  return true;
+}
 
 // setRndPer's percentage for the difficulty items 弱い, 普通, 強い.
 constexpr std::int32_t kRandomPercentage[] = {40, 20, 0};
@@ -144,7 +157,19 @@ void Form1::COMThink() {
   // board that setStone refuses like any other, and the turn stays where it is.
   std::int32_t sx = move % 8;
   std::int32_t sy = move / 8;
-  SetStone(sx, sy);
+  if (move == kNoCandidate && boardIsFull()) {
+    SetStone(sx, sy);
+    return;
+  }
+  // Any other answer must be a cell that takes the stone. A refused one would leave
+  // the turn with the computer's side, and the person's next press would play its
+  // stone: the engine itself judges the cell, and a cell off the board is never
+  // handed to it.
+  const bool onBoard = move >= 0 && move <= 63;
+  if (!onBoard || (SetStone(sx, sy) == kFalse && GameState != kFinished))
+    platform::RaiseError(platform::ErrorNumber::kInvalidProcedureCall,
+                         "Invalid procedure call or argument (Think answered " + std::to_string(move) +
+                             ", not a cell that can take a stone)");
 }
 
 void Form1::changePlayer() { CurrentPlayer = CurrentPlayer == kFirstPlayer ? kSecondPlayer : kFirstPlayer; }
