@@ -118,6 +118,115 @@ class BrokenProcessTest : public ::testing::Test {
 
 const fs::path kEngine = "libGravcol.so.1";
 
+// ---- a damaged engine file ----
+
+std::string realEngine() { return contents(binaryFolder() / kEngine); }
+
+// The first `size` bytes of the real engine, under its name in `folder`.
+void writeTruncatedEngine(const fs::path& folder, std::size_t size) {
+  std::ofstream(folder / kEngine, std::ios::binary) << realEngine().substr(0, size);
+}
+
+std::string tooShort(const fs::path& library) {
+  return "Tesselin: run-time error 48: Cannot load library Gravcol (" + library.string() +
+         ": file too short)\n";
+}
+
+// Bytes kept of the real file; negative: that many bytes fewer than the whole.
+class TruncatedEngineTest : public BrokenProcessTest, public ::testing::WithParamInterface<long> {};
+
+// The loader maps the segments of a file that ends early and faults on the first
+// missing page; the program says instead what an empty file gets.
+TEST_P(TruncatedEngineTest, EndsWithTheLibraryErrorBeforeTheWindowShows) {
+  const std::string whole = realEngine();
+  ASSERT_GT(whole.size(), 15000u);
+  const std::size_t size = GetParam() < 0 ? whole.size() + GetParam() : static_cast<std::size_t>(GetParam());
+  const fs::path bin = folder("bin");
+  writeTruncatedEngine(bin, size);
+
+  // The probe rather than the program: where the engine loads after all, it shows the
+  // window and quits instead of waiting for a player.
+  const Outcome outcome = run(programIn("tesselin_probe", bin), {"quit"}, {"QT_QPA_PLATFORM=offscreen"});
+
+  EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(outcome);
+  EXPECT_EQ(outcome.err, tooShort(bin / kEngine));
+  EXPECT_EQ(outcome.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TruncatedEngineTest, ::testing::Values(0, 32, 100, 1000, 4096, 15000, -1),
+                         [](const auto& info) {
+                           return info.param < 0 ? std::string("AllButTheLastByte")
+                                                 : "First" + std::to_string(info.param) + "Bytes";
+                         });
+
+enum class File { kNone, kWhole, kTruncated, kOtherClass };
+
+// The program's search path is its own folder, then lib beside it (where an installed
+// program finds its engine); LD_LIBRARY_PATH comes after both.
+struct SearchCase {
+  const char* name;
+  File beside;          // in the program's folder, bin
+  File inLib;           // in bin/../lib
+  File inLibraryPath;   // in the one folder of LD_LIBRARY_PATH
+  const char* damaged;  // the folder named in the error, or null: the program runs
+};
+
+void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
+
+void writeEngine(const fs::path& folder, File file) {
+  switch (file) {
+    case File::kNone:
+      break;
+    case File::kWhole:
+      std::ofstream(folder / kEngine, std::ios::binary) << realEngine();
+      break;
+    case File::kTruncated:
+      writeTruncatedEngine(folder, 4096);
+      break;
+    case File::kOtherClass: {
+      // An object of the other ELF class: the loader passes over it and searches on.
+      std::string bytes = realEngine();
+      bytes[4] = 1;  // EI_CLASS: ELFCLASS32
+      std::ofstream(folder / kEngine, std::ios::binary) << bytes;
+      break;
+    }
+  }
+}
+
+class EngineSearchTest : public BrokenProcessTest, public ::testing::WithParamInterface<SearchCase> {};
+
+// The file looked at is the one that dlopen would map, along the same search: a
+// damaged file that the search never reaches does no harm.
+TEST_P(EngineSearchTest, OnlyTheFileTheLoaderTakesIsJudged) {
+  const SearchCase& c = GetParam();
+  const fs::path bin = folder("bin"), libraryPath = folder("library-path");
+  writeEngine(bin, c.beside);
+  writeEngine(folder("lib"), c.inLib);
+  writeEngine(libraryPath, c.inLibraryPath);
+
+  const Outcome outcome = run(programIn("tesselin_probe", bin), {"quit"},
+                              {"QT_QPA_PLATFORM=offscreen", "LD_LIBRARY_PATH=" + libraryPath.string()});
+
+  if (c.damaged == nullptr) {
+    EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome);
+    EXPECT_EQ(outcome.err, "shown\n");
+  } else {
+    EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(outcome);
+    EXPECT_EQ(outcome.err, tooShort(scratch_ / c.damaged / kEngine));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, EngineSearchTest,
+    ::testing::Values(
+        SearchCase{"DamagedBesideTheProgram", File::kTruncated, File::kWhole, File::kWhole, "bin"},
+        SearchCase{"DamagedInLibBesideBin", File::kNone, File::kTruncated, File::kWhole, "bin/../lib"},
+        SearchCase{"DamagedInLibraryPath", File::kNone, File::kNone, File::kTruncated, "library-path"},
+        SearchCase{"DamagedBehindAWholeOne", File::kWhole, File::kTruncated, File::kTruncated, nullptr},
+        SearchCase{"DamagedBehindOneOfTheOtherClass", File::kOtherClass, File::kNone, File::kTruncated,
+                   "library-path"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- an engine whose Think answers a cell that can't take the computer's stone ----
 
 struct AnswerCase {
