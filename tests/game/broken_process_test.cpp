@@ -116,9 +116,9 @@ class BrokenProcessTest : public ::testing::Test {
   }
 };
 
-const fs::path kEngine = "libGravcol.so.1";
-
 // ---- a damaged engine file ----
+
+const fs::path kEngine = "libGravcol.so.1";
 
 std::string realEngine() { return contents(binaryFolder() / kEngine); }
 
@@ -270,6 +270,51 @@ INSTANTIATE_TEST_SUITE_P(Answers, BadAnswerTest,
                                            AnswerCase{"FloatingCell", "0", false},
                                            AnswerCase{"ThePersonsCell", "59", false},
                                            AnswerCase{"NoCandidateWithRoomLeft", "-1", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- no display ----
+
+// An X display number that no server answers here.
+std::string silentDisplay() {
+  for (int n = 99;; ++n)
+    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return ":" + std::to_string(n);
+}
+
+struct DisplayCase {
+  const char* name;
+  const char* platform;  // QT_QPA_PLATFORM, or null: Qt's own choice
+  bool xDisplay;         // DISPLAY names a display that nobody answers
+  bool waylandDisplay;   // WAYLAND_DISPLAY names a socket that isn't there
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
+
+class NoDisplayTest : public BrokenProcessTest, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(NoDisplayTest, SaysSoInOneLineAndEndsWithStatusOne) {
+  const DisplayCase& c = GetParam();
+  std::vector<std::string> displays;
+  if (c.xDisplay) displays.push_back("DISPLAY=" + silentDisplay());
+  if (c.waylandDisplay) displays.push_back("WAYLAND_DISPLAY=tesselin-nobody");
+  std::vector<std::string> settings = displays;
+  if (c.platform != nullptr) settings.push_back(std::string("QT_QPA_PLATFORM=") + c.platform);
+  std::string named = displays.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : displays[0];
+  if (displays.size() > 1) named += ", " + displays[1];
+
+  const Outcome outcome = run(binaryFolder() / "Tesselin", {}, settings);
+
+  EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(outcome);
+  EXPECT_EQ(outcome.err, "Tesselin: no display could be opened (" + named + ")\n");
+  EXPECT_EQ(outcome.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, NoDisplayTest,
+                         ::testing::Values(DisplayCase{"NothingSet", nullptr, false, false},
+                                           DisplayCase{"X11WithoutDisplay", "xcb", false, false},
+                                           DisplayCase{"DisplayThatNobodyAnswers", nullptr, true, false},
+                                           DisplayCase{"X11DisplayThatNobodyAnswers", "xcb", true, false},
+                                           DisplayCase{"WaylandSocketThatIsNotThere", "wayland", false, true},
+                                           DisplayCase{"NeitherDisplayAnswers", nullptr, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
