@@ -1,5 +1,7 @@
 #include "Form1.h"
 
+#include <string>
+
 #include "API.h"
 #include "Form2.h"
 #include "Value.h"
@@ -32,6 +34,14 @@ constexpr std::int32_t kBoardMargin = 5;
 // Twips from the main window's corner to the about window's.
 constexpr float kAboutLeftOffset = 200.0f;
 constexpr float kAboutTopOffset = 1080.0f;
+
+// Every cell holds a stone.
+bool boardIsFull() {
+  for (std::int32_t column = 0; column < GRAVCOL_SIZE; ++column)
+    for (std::int32_t row = 0; row < GRAVCOL_SIZE; ++row)
+      if (LowWord(API::getBordState(column, row)) == GRAVCOL_EMPTY) return false;
+  return true;
+}
 
 // The items of the mode menu and the difficulty menu, in their order there. A
 // level's percentage goes to setRndPer.
@@ -149,7 +159,21 @@ void Form1::COMThink() {
   // A position number is row * 8 + column. Division and remainder truncate, so the
   // engine's answer for a full board, -1, becomes column -1, row 0: a cell off the
   // board that setStone refuses like any other, and the turn stays where it is.
-  SetStone(move % GRAVCOL_SIZE, move / GRAVCOL_SIZE);
+  const std::int32_t sx = move % GRAVCOL_SIZE;
+  const std::int32_t sy = move / GRAVCOL_SIZE;
+  if (move == GRAVCOL_NO_CANDIDATE && boardIsFull()) {
+    SetStone(sx, sy);
+    return;
+  }
+  // Any other answer must be a cell that takes the stone. A refused one would leave
+  // the turn with the computer's side, and the person's next press would play its
+  // stone: the engine itself judges the cell, and a cell off the board is never
+  // handed to it.
+  const bool onBoard = move >= 0 && move < GRAVCOL_SIZE * GRAVCOL_SIZE;
+  if (!onBoard || (SetStone(sx, sy) == kFalse && GameState != kFinished))
+    platform::RaiseError(platform::ErrorNumber::kInvalidProcedureCall,
+                         "Invalid procedure call or argument (Think answered " + std::to_string(move) +
+                             ", not a cell that can take a stone)");
 }
 
 void Form1::changePlayer() { CurrentPlayer = CurrentPlayer == kFirstPlayer ? kSecondPlayer : kFirstPlayer; }

@@ -16,6 +16,7 @@ inline constexpr Boolean kFalse = 0;
 
 // The runtime's error numbers.
 enum class ErrorNumber : int {
+  kInvalidProcedureCall = 5,
   kOverflow = 6,
   kLibraryNotLoaded = 48,
   kInvalidPicture = 481,

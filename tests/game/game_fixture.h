@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 
 #include "API.h"
@@ -24,6 +25,12 @@
 #include "Value.h"
 #include "platform/graphics.h"
 #include "platform/qt/qt_platform.h"
+
+// Modes and states print as the numbers the game code gives them.
+namespace Value {
+inline std::ostream& operator<<(std::ostream& out, Mode mode) { return out << static_cast<int>(mode); }
+inline std::ostream& operator<<(std::ostream& out, State state) { return out << static_cast<int>(state); }
+}  // namespace Value
 
 // The engine that the program has loaded, through the program's own binding.
 namespace Engine {

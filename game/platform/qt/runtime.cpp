@@ -1,17 +1,71 @@
 #include "platform/runtime.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QString>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "qt_platform.h"
 
 namespace platform {
+
+namespace {
+
+// Without a display Qt's platform plugin fails while the application is created, and
+// Qt ends with qFatal: a few lines that advise reinstalling the program, then an
+// abort. So while the application is created its messages are held back: on that
+// fatal message the program says in one line that no display could be opened and
+// ends with status 1; otherwise the messages are passed on as they came.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray file;
+  int line;
+  QByteArray function;
+  QByteArray category;
+  QString text;
+};
+
+QtMessageHandler passOnTo = nullptr;
+std::vector<HeldMessage> heldMessages;
+
+void holdOrEndWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    heldMessages.push_back({type, context.file, context.line, context.function, context.category, text});
+    return;
+  }
+  std::string which;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* value = std::getenv(name); value != nullptr)
+      which += (which.empty() ? "" : ", ") + std::string(name) + "=" + value;
+  }
+  if (which.empty()) which = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  std::fprintf(stderr, "Tesselin: no display could be opened (%s)\n", which.c_str());
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
+void holdMessages() { passOnTo = qInstallMessageHandler(&holdOrEndWithoutDisplay); }
+
+void passOnHeldMessages() {
+  qInstallMessageHandler(passOnTo);
+  const auto text = [](const QByteArray& bytes) { return bytes.isNull() ? nullptr : bytes.constData(); };
+  for (const HeldMessage& message : heldMessages)
+    passOnTo(
+        message.type,
+        QMessageLogContext(text(message.file), message.line, text(message.function), text(message.category)),
+        message.text);
+  heldMessages.clear();
+}
+
+}  // namespace
 
 int RunProgram(int argc, char** argv, void (*startup)()) {
   // The program reads no command line, and neither does Qt: it gets the program's
@@ -20,7 +74,9 @@ int RunProgram(int argc, char** argv, void (*startup)()) {
   static char fallbackName[] = "Tesselin";
   char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
   int qtArgc = 1;
+  holdMessages();
   QApplication app(qtArgc, qtArgv);
+  passOnHeldMessages();
   // The shell matches the windows to the program's desktop entry by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(TESSELIN_DESKTOP_ID));
   // The program ends when its last window is unloaded, which Form counts itself:
