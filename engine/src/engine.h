@@ -3,11 +3,13 @@
 // The exported C functions are a thin shell over one process-wide Engine.
 //
 // Internal operations take plain values in the order player code, column, row,
-// and expect columns and rows in 0..7; the operations behind the exports check
-// their cell first and answer 0 for one off the board.
+// and expect columns and rows in 0..7 (the cell accessor asserts it); the
+// operations behind the exports check their cell first and answer 0 for one
+// off the board.
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 #include "random.h"
@@ -60,8 +62,14 @@ class Engine {
   std::int32_t rndSeeded = 0;
 
  private:
-  std::int32_t& cell(std::int32_t x, std::int32_t y) { return bord[x * kSize + y]; }
-  std::int32_t cell(std::int32_t x, std::int32_t y) const { return bord[x * kSize + y]; }
+  std::int32_t& cell(std::int32_t x, std::int32_t y) {
+    assert(onBoard(x, y));
+    return bord[x * kSize + y];
+  }
+  std::int32_t cell(std::int32_t x, std::int32_t y) const {
+    assert(onBoard(x, y));
+    return bord[x * kSize + y];
+  }
 
   RandomSource* random_;
 };

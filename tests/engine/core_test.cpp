@@ -380,5 +380,20 @@ TEST_F(EngineTest, CellsOffTheBoardAreRefusedAndTouchNothing) {
   EXPECT_EQ(e.bord, before);
 }
 
+// The internal operations leave the check to their callers. Where assertions
+// are compiled in (the sanitizer build), a cell off the board stops the
+// program, also one whose index would still fall inside the 64 cells: (3, 8)
+// is index 32, the top of column 4.
+TEST(EngineDeathTest, InternalOperationsAssertTheirCellIsOnTheBoard) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are compiled out in this build";
+#else
+  ScriptedRandom random;
+  Engine e{random};
+  EXPECT_DEATH(e.findHorizontalStart(100, 3, 8), "onBoard");
+  EXPECT_DEATH(e.countVertical(0, -1, 0), "onBoard");
+#endif
+}
+
 }  // namespace
 }  // namespace gravcol
