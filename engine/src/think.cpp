@@ -52,34 +52,15 @@ std::int32_t Engine::runWeight(std::int32_t n) {
 // Room along the row: the empty cells beyond both ends of the horizontal run
 // through (x, y), the far end taken as n cells from its left end.
 std::int32_t Engine::isRoomHorizontal(std::int32_t p, std::int32_t x, std::int32_t y, std::int32_t n) const {
-  const std::int32_t ex = findHorizontalStart(p, x, y) % kSize;
-  std::int32_t room = 0;
-  for (std::int32_t col = ex - 1; col >= 0 && cell(col, y) == 0; --col) ++room;
-  for (std::int32_t col = ex + n; col < kSize && cell(col, y) == 0; ++col) ++room;
-  return n + room >= 4 ? 1 : 0;
+  return n + room<kRight>(findHorizontalStart(p, x, y), n) >= 4 ? 1 : 0;
 }
 
 std::int32_t Engine::isRoomRising(std::int32_t p, std::int32_t x, std::int32_t y, std::int32_t n) const {
-  const std::int32_t s = findRisingStart(p, x, y);
-  const std::int32_t ex = s % kSize, ey = s / kSize;
-  std::int32_t room = 0;
-  for (std::int32_t col = ex + 1, row = ey - 1; col < kSize && row >= 0 && cell(col, row) == 0; ++col, --row)
-    ++room;
-  for (std::int32_t col = ex - n, row = ey + n; col >= 0 && row < kSize && cell(col, row) == 0; --col, ++row)
-    ++room;
-  return n + room >= 4 ? 1 : 0;
+  return n + room<kDownLeft>(findRisingStart(p, x, y), n) >= 4 ? 1 : 0;
 }
 
 std::int32_t Engine::isRoomFalling(std::int32_t p, std::int32_t x, std::int32_t y, std::int32_t n) const {
-  const std::int32_t s = findFallingStart(p, x, y);
-  const std::int32_t ex = s % kSize, ey = s / kSize;
-  std::int32_t room = 0;
-  for (std::int32_t col = ex - 1, row = ey - 1; col >= 0 && row >= 0 && cell(col, row) == 0; --col, --row)
-    ++room;
-  for (std::int32_t col = ex + n, row = ey + n; col < kSize && row < kSize && cell(col, row) == 0;
-       ++col, ++row)
-    ++room;
-  return n + room >= 4 ? 1 : 0;
+  return n + room<kDownRight>(findFallingStart(p, x, y), n) >= 4 ? 1 : 0;
 }
 
 // s is a candidate, so its cell is empty: a trial stone goes in and comes out.
