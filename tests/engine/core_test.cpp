@@ -361,21 +361,15 @@ TEST_F(EngineTest, ShareOfTheRandomBranchPerPercentage) {
 // ---- cells off the board ----
 
 TEST_F(EngineTest, CellsOffTheBoardAreRefusedAndTouchNothing) {
-  for (int i = 0; i < 64; ++i) e.bord[i] = 0;
-  e.bord[0] = 100;
-  e.bord[63] = 200;
+  place(known::kOffBoardNeighbours);
   const auto before = e.bord;
-  const std::int32_t bad[] = {-1, 8, INT32_MIN, INT32_MAX};
-  for (std::int32_t v : bad) {
-    for (std::int32_t good : {0, 7}) {
-      for (auto [x, y] : {std::pair{v, good}, std::pair{good, v}, std::pair{v, v}}) {
-        EXPECT_EQ(e.setStone(100, x, y), 0);
-        EXPECT_EQ(e.isSetStone(x, y), 0);
-        EXPECT_EQ(e.getBordState(x, y), 0);
-        EXPECT_EQ(e.isEndGame(100, x, y), 0);
-        EXPECT_EQ(e.isEndGame(0, x, y), 0);
-      }
-    }
+  for (const auto& [x, y] : known::kOffBoard) {
+    SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
+    EXPECT_EQ(e.setStone(100, x, y), 0);
+    EXPECT_EQ(e.isSetStone(x, y), 0);
+    EXPECT_EQ(e.getBordState(x, y), 0);
+    EXPECT_EQ(e.isEndGame(100, x, y), 0);
+    EXPECT_EQ(e.isEndGame(0, x, y), 0);
   }
   EXPECT_EQ(e.bord, before);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace gravcol::known {
@@ -122,5 +123,24 @@ inline const std::vector<ThinkCase> kThinkCases{
     {"WinBeatsBlockFirst", kWinOrBlock, 100, 32},
     {"BlockThreeDown", kThreeDownOfSecond, 100, 33},
 };
+
+// Cells off the board: a column or a row or both outside 0..7, just beyond
+// each edge and at the ends of the 32-bit range. Every function that takes a
+// cell answers 0 for them and changes nothing.
+struct Cell {
+  std::int32_t col, row;
+};
+inline constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+inline constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+inline const std::vector<Cell> kOffBoard{
+    {-1, 0},  {-1, 7}, {8, 0},  {8, 7},  {kMin, 0},    {kMin, 7},    {kMax, 0},    {kMax, 7},
+    {0, -1},  {7, -1}, {0, 8},  {7, 8},  {0, kMin},    {7, kMin},    {0, kMax},    {7, kMax},
+    {-1, -1}, {8, 8},  {-1, 8}, {8, -1}, {kMin, kMin}, {kMax, kMax}, {kMin, kMax}, {kMax, kMin},
+};
+// The board to ask them on, with stones where an unchecked cell index
+// (column * 8 + row) of one of them would land: (-1, 8) on (0, 0), the top of
+// the full column 0, and (8, -1) on (7, 7).
+inline const Board kOffBoardNeighbours{{100, 0, 7}, {200, 0, 6}, {100, 0, 5}, {200, 0, 4}, {100, 0, 3},
+                                       {200, 0, 2}, {100, 0, 1}, {200, 0, 0}, {200, 7, 7}, {100, 7, 6}};
 
 }  // namespace gravcol::known

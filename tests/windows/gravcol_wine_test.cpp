@@ -316,6 +316,17 @@ void knownAnswers() {
   call(kSetRndPer, {0});
 }
 
+// Cells off the board are refused with 0, and nothing is written for them.
+void offTheBoard() {
+  if (!check(build(gravcol::known::kOffBoardNeighbours), "the board next to the edges builds")) return;
+  for (const auto& [x, y] : gravcol::known::kOffBoard)
+    check(call(kSetStone, {100, x, y}) == 0 && call(kIsSetStone, {x, y}) == 0 &&
+              call(kGetBordState, {x, y}) == 0 && call(kIsEndGame, {100, x, y}) == 0 &&
+              call(kIsEndGame, {0, x, y}) == 0,
+          "(%d, %d) off the board is refused", x, y);
+  check(boardIs(gravcol::known::kOffBoardNeighbours), "cells off the board leave the board as it was");
+}
+
 // Unloaded and loaded again, the library starts over: an empty board and no
 // random moves, whatever the last game left.
 void reloaded() {
@@ -362,6 +373,7 @@ int main() {
     versionResource();
     shortGame();
     knownAnswers();
+    offTheBoard();
     reloaded();
     callingConvention();
   }
