@@ -249,8 +249,8 @@ void versionResource() {
                   v.key);
     char* text = nullptr;
     bool found = VerQueryValueA(info, query, reinterpret_cast<void**>(&text), &len) && text != nullptr;
-    check(found && std::strcmp(text, v.expected) == 0, "%s is \"%s\", not \"%s\"", v.key, v.expected,
-          found ? text : "(missing)");
+    check(found && std::strcmp(text, v.expected) == 0, "%s is \"%s\", not \"%s\"", v.key,
+          found ? text : "(missing)", v.expected);
   }
 }
 
@@ -300,7 +300,7 @@ void knownAnswers() {
   for (const auto& c : gravcol::known::kThinkCases) {
     if (!check(build(c.board), "%s: board builds", c.name)) continue;
     std::int32_t answer = call(kThink, {c.player});
-    check(answer == c.expected, "%s: Think answers %d, not %d", c.name, c.expected, answer);
+    check(answer == c.expected, "%s: Think answers %d, not %d", c.name, answer, c.expected);
     check(boardIs(c.board), "%s: Think leaves the board as it was", c.name);
   }
   // Always random: the draw seeds from the clock, and every answer is still a
