@@ -158,6 +158,40 @@ class Engine {
     return walk<-d>(0, col - d.dx, row - d.dy) + walk<d>(0, col + n * d.dx, row + n * d.dy);
   }
 
+  // For scoring: what lies along d beyond an empty cell, the run of whatever
+  // the first cell holds and the empty cells after that run. A stone of k in
+  // the empty cell continues its run into the ray only where the ray starts
+  // with stones of k, and its room there is the empty cells after them, or the
+  // ray's own empty cells where it starts empty. So one walk serves both sides.
+  struct Ray {
+    std::int32_t first, run, empty;
+    constexpr std::int32_t stonesOf(std::int32_t k) const { return first == k ? run : 0; }
+    constexpr std::int32_t roomFor(std::int32_t k) const { return first == k ? empty : first == 0 ? run : 0; }
+  };
+  template <Step d>
+  Ray ray(std::int32_t x, std::int32_t y, bool withRoom = true) const {
+    Walk<d> w(*this, x + d.dx, y + d.dy);
+    const auto [first, run] = w.overRun();
+    // A run of empty cells ends at a stone or at the edge, with no room after it.
+    return {first, run, withRoom && first != 0 ? w.over(0) : 0};
+  }
+  // A run through the empty cell if a stone of k went there: the stones of k
+  // on both rays, the stone itself, and the room beyond both ends.
+  struct Line {
+    std::int32_t length, room;
+  };
+  static constexpr Line line(const Ray& back, const Ray& on, std::int32_t k) {
+    return {back.stonesOf(k) + 1 + on.stonesOf(k), back.roomFor(k) + on.roomFor(k)};
+  }
+  // The seven rays out of an empty cell (x, y): both ways along the row and
+  // along either diagonal, and down the column.
+  struct Around {
+    std::int32_t x, y;
+    Ray left, right, below, upRight, downLeft, upLeft, downRight;
+  };
+  Around around(std::int32_t s) const;
+  std::int32_t score(const Around& a, std::int32_t k);
+
   RandomSource* random_;
 };
 

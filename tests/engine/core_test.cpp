@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <random>
 
 #include "engine.h"
 #include "known_answers.h"
@@ -190,6 +191,43 @@ INSTANTIATE_TEST_SUITE_P(
         // the vertical one fails: its far walk starts at column 1 + 1, the trial stone itself
         ScoreCase{"VerticalTestedAlongTheRowFails", {{100, 1, 7}}, 100, 58, 6}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// scoreCell against its definition: the four terms taken from the counters
+// and the room tests with the trial stone in place, on boards from random
+// play, for every empty cell (floating ones too) and odd codes as well.
+TEST_F(EngineTest, ScoreIsTheSumOfTheFourTermsOfTheCountersAndRoomTests) {
+  auto byTheTable = [&](std::int32_t p, std::int32_t x, std::int32_t y) {
+    e.bord[x * 8 + y] = p;
+    const std::int32_t h = e.countHorizontal(p, x, y), v = e.countVertical(p, x, y);
+    const std::int32_t r = e.countRisingDiagonal(p, x, y), f = e.countFallingDiagonal(p, x, y);
+    const std::int32_t total = (e.isRoomHorizontal(p, x, y, h) ? Engine::runWeight(h) : 0) +
+                               (e.isRoomHorizontal(p, x, y, v) ? Engine::runWeight(v) : 0) +
+                               (e.isRoomRising(p, x, y, r) ? Engine::runWeight(r) : 0) +
+                               (e.isRoomFalling(p, x, y, f) ? Engine::runWeight(f) : 0);
+    e.bord[x * 8 + y] = 0;
+    return total;
+  };
+  std::mt19937 rng(7);
+  for (int game = 0; game < 300; ++game) {
+    e.initBord();
+    const int stones = static_cast<int>(rng() % 48);
+    for (int i = 0; i < stones; ++i) {
+      const std::int32_t x = static_cast<std::int32_t>(rng() % 8);
+      std::int32_t y = 7;
+      while (y >= 0 && e.bord[x * 8 + y] != 0) --y;
+      if (y >= 0) e.setStone(i % 2 ? 200 : 100, x, y);
+    }
+    for (std::int32_t x = 0; x < 8; ++x)
+      for (std::int32_t y = 0; y < 8; ++y) {
+        if (e.bord[x * 8 + y] != 0) continue;
+        for (std::int32_t p : {100, 200, 0, 300}) {
+          const std::int32_t want = byTheTable(p, x, y);
+          ASSERT_EQ(e.scoreCell(p, y * 8 + x), want)
+              << "game " << game << ", code " << p << " at " << x << "," << y;
+        }
+      }
+  }
+}
 
 TEST_F(EngineTest, TotalsOfEveryCandidate) {
   EXPECT_EQ(totals(100), (std::vector<std::int32_t>{4, 4, 4, 6, 6, 4, 4, 4}));
