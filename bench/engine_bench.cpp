@@ -30,6 +30,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using gravcol::known::Board;
+using gravcol::known::kMidGame;
 
 class NoRandom final : public gravcol::RandomSource {
  public:
@@ -40,12 +41,6 @@ class NoRandom final : public gravcol::RandomSource {
 void place(gravcol::Engine& e, const Board& b) {
   for (const auto& s : b) e.bord[s.col * 8 + s.row] = s.code;
 }
-
-// A middle game of 20 stones, built the way play builds it.
-const Board kMidGame{{100, 3, 7}, {200, 3, 6}, {100, 4, 7}, {200, 2, 7}, {100, 5, 7},
-                     {200, 6, 7}, {100, 4, 6}, {200, 4, 5}, {100, 3, 5}, {200, 2, 6},
-                     {100, 5, 6}, {200, 5, 5}, {100, 1, 7}, {200, 0, 7}, {100, 2, 5},
-                     {200, 1, 6}, {100, 6, 6}, {200, 7, 7}, {100, 3, 4}, {200, 6, 5}};
 
 // Allocations made by the timed loop alone: read the count right after it, before
 // the counters (whose map allocates) are filled in.

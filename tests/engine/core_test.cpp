@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <random>
 
 #include "engine.h"
 #include "known_answers.h"
@@ -191,6 +192,43 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"VerticalTestedAlongTheRowFails", {{100, 1, 7}}, 100, 58, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// scoreCell against its definition: the four terms taken from the counters
+// and the room tests with the trial stone in place, on boards from random
+// play, for every empty cell (floating ones too) and odd codes as well.
+TEST_F(EngineTest, ScoreIsTheSumOfTheFourTermsOfTheCountersAndRoomTests) {
+  auto byTheTable = [&](std::int32_t p, std::int32_t x, std::int32_t y) {
+    e.bord[x * 8 + y] = p;
+    const std::int32_t h = e.countHorizontal(p, x, y), v = e.countVertical(p, x, y);
+    const std::int32_t r = e.countRisingDiagonal(p, x, y), f = e.countFallingDiagonal(p, x, y);
+    const std::int32_t total = (e.isRoomHorizontal(p, x, y, h) ? Engine::runWeight(h) : 0) +
+                               (e.isRoomHorizontal(p, x, y, v) ? Engine::runWeight(v) : 0) +
+                               (e.isRoomRising(p, x, y, r) ? Engine::runWeight(r) : 0) +
+                               (e.isRoomFalling(p, x, y, f) ? Engine::runWeight(f) : 0);
+    e.bord[x * 8 + y] = 0;
+    return total;
+  };
+  std::mt19937 rng(7);
+  for (int game = 0; game < 300; ++game) {
+    e.initBord();
+    const int stones = static_cast<int>(rng() % 48);
+    for (int i = 0; i < stones; ++i) {
+      const std::int32_t x = static_cast<std::int32_t>(rng() % 8);
+      std::int32_t y = 7;
+      while (y >= 0 && e.bord[x * 8 + y] != 0) --y;
+      if (y >= 0) e.setStone(i % 2 ? 200 : 100, x, y);
+    }
+    for (std::int32_t x = 0; x < 8; ++x)
+      for (std::int32_t y = 0; y < 8; ++y) {
+        if (e.bord[x * 8 + y] != 0) continue;
+        for (std::int32_t p : {100, 200, 0, 300}) {
+          const std::int32_t want = byTheTable(p, x, y);
+          ASSERT_EQ(e.scoreCell(p, y * 8 + x), want)
+              << "game " << game << ", code " << p << " at " << x << "," << y;
+        }
+      }
+  }
+}
+
 TEST_F(EngineTest, TotalsOfEveryCandidate) {
   EXPECT_EQ(totals(100), (std::vector<std::int32_t>{4, 4, 4, 6, 6, 4, 4, 4}));
   EXPECT_EQ(totals(200), (std::vector<std::int32_t>{4, 4, 4, 6, 6, 4, 4, 4}));
@@ -361,23 +399,32 @@ TEST_F(EngineTest, ShareOfTheRandomBranchPerPercentage) {
 // ---- cells off the board ----
 
 TEST_F(EngineTest, CellsOffTheBoardAreRefusedAndTouchNothing) {
-  for (int i = 0; i < 64; ++i) e.bord[i] = 0;
-  e.bord[0] = 100;
-  e.bord[63] = 200;
+  place(known::kOffBoardNeighbours);
   const auto before = e.bord;
-  const std::int32_t bad[] = {-1, 8, INT32_MIN, INT32_MAX};
-  for (std::int32_t v : bad) {
-    for (std::int32_t good : {0, 7}) {
-      for (auto [x, y] : {std::pair{v, good}, std::pair{good, v}, std::pair{v, v}}) {
-        EXPECT_EQ(e.setStone(100, x, y), 0);
-        EXPECT_EQ(e.isSetStone(x, y), 0);
-        EXPECT_EQ(e.getBordState(x, y), 0);
-        EXPECT_EQ(e.isEndGame(100, x, y), 0);
-        EXPECT_EQ(e.isEndGame(0, x, y), 0);
-      }
-    }
+  for (const auto& [x, y] : known::kOffBoard) {
+    SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
+    EXPECT_EQ(e.setStone(100, x, y), 0);
+    EXPECT_EQ(e.isSetStone(x, y), 0);
+    EXPECT_EQ(e.getBordState(x, y), 0);
+    EXPECT_EQ(e.isEndGame(100, x, y), 0);
+    EXPECT_EQ(e.isEndGame(0, x, y), 0);
   }
   EXPECT_EQ(e.bord, before);
+}
+
+// The internal operations leave the check to their callers. Where assertions
+// are compiled in (the sanitizer build), a cell off the board stops the
+// program, also one whose index would still fall inside the 64 cells: (3, 8)
+// is index 32, the top of column 4.
+TEST(EngineDeathTest, InternalOperationsAssertTheirCellIsOnTheBoard) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are compiled out in this build";
+#else
+  ScriptedRandom random;
+  Engine e{random};
+  EXPECT_DEATH(e.findHorizontalStart(100, 3, 8), "onBoard");
+  EXPECT_DEATH(e.countVertical(0, -1, 0), "onBoard");
+#endif
 }
 
 }  // namespace

@@ -85,18 +85,16 @@ TEST(Exports, FullBoardThinkAnswersNoCandidate) {
 }
 
 TEST(Exports, CellsOffTheBoard) {
-  build({{100, 0, 7}, {200, 7, 7}, {100, 0, 6}, {200, 7, 6}});
+  build(gravcol::known::kOffBoardNeighbours);
   const Snapshot before = snapshot();
-  const std::int32_t p = 100, bad[] = {-1, 8, INT32_MIN, INT32_MAX};
-  for (std::int32_t v : bad) {
-    for (std::int32_t good : {0, 7}) {
-      for (auto [x, y] : {std::pair{v, good}, std::pair{good, v}, std::pair{v, v}}) {
-        EXPECT_EQ(setStone(&p, &x, &y), 0);
-        EXPECT_EQ(isSetStone(&x, &y), 0);
-        EXPECT_EQ(getBordState(&x, &y), 0);
-        EXPECT_EQ(isEndGame(&p, &x, &y), 0);
-      }
-    }
+  const std::int32_t p = 100, empty = 0;
+  for (const auto& [x, y] : gravcol::known::kOffBoard) {
+    SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
+    EXPECT_EQ(setStone(&p, &x, &y), 0);
+    EXPECT_EQ(isSetStone(&x, &y), 0);
+    EXPECT_EQ(getBordState(&x, &y), 0);
+    EXPECT_EQ(isEndGame(&p, &x, &y), 0);
+    EXPECT_EQ(isEndGame(&empty, &x, &y), 0);
   }
   EXPECT_EQ(snapshot(), before);
 }

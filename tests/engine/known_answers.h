@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace gravcol::known {
@@ -113,6 +114,13 @@ struct ThinkCase {
 inline const Board kOpenThreeOfFirst{{100, 2, 7}, {100, 3, 7}, {100, 4, 7}, {200, 0, 7}, {200, 7, 7}};
 inline const Board kWinOrBlock{{100, 0, 5}, {100, 0, 6}, {100, 0, 7}, {200, 1, 7}, {200, 2, 7}, {200, 3, 7}};
 inline const Board kThreeDownOfSecond{{100, 0, 6}, {100, 0, 7}, {200, 1, 5}, {200, 1, 6}, {200, 1, 7}};
+// A middle game of 20 stones, in the order play made them. Either side has a
+// four to complete: 100 along the falling diagonal (2, 4) to (5, 7), 200 along
+// the rising one (5, 4) to (2, 7).
+inline const Board kMidGame{{100, 3, 7}, {200, 3, 6}, {100, 4, 7}, {200, 2, 7}, {100, 5, 7},
+                            {200, 6, 7}, {100, 4, 6}, {200, 4, 5}, {100, 3, 5}, {200, 2, 6},
+                            {100, 5, 6}, {200, 5, 5}, {100, 1, 7}, {200, 0, 7}, {100, 2, 5},
+                            {200, 1, 6}, {100, 6, 6}, {200, 7, 7}, {100, 3, 4}, {200, 6, 5}};
 
 inline const std::vector<ThinkCase> kThinkCases{
     {"EmptyFirst", {}, 100, 59},
@@ -121,6 +129,27 @@ inline const std::vector<ThinkCase> kThinkCases{
     {"WinBeatsBlockSecond", kWinOrBlock, 200, 60},
     {"WinBeatsBlockFirst", kWinOrBlock, 100, 32},
     {"BlockThreeDown", kThreeDownOfSecond, 100, 33},
+    {"MidGameFirstWinsFalling", kMidGame, 100, 34},
+    {"MidGameSecondWinsRising", kMidGame, 200, 37},
 };
+
+// Cells off the board: a column or a row or both outside 0..7, just beyond
+// each edge and at the ends of the 32-bit range. Every function that takes a
+// cell answers 0 for them and changes nothing.
+struct Cell {
+  std::int32_t col, row;
+};
+inline constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+inline constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+inline const std::vector<Cell> kOffBoard{
+    {-1, 0},  {-1, 7}, {8, 0},  {8, 7},  {kMin, 0},    {kMin, 7},    {kMax, 0},    {kMax, 7},
+    {0, -1},  {7, -1}, {0, 8},  {7, 8},  {0, kMin},    {7, kMin},    {0, kMax},    {7, kMax},
+    {-1, -1}, {8, 8},  {-1, 8}, {8, -1}, {kMin, kMin}, {kMax, kMax}, {kMin, kMax}, {kMax, kMin},
+};
+// The board to ask them on, with stones where an unchecked cell index
+// (column * 8 + row) of one of them would land: (-1, 8) on (0, 0), the top of
+// the full column 0, and (8, -1) on (7, 7).
+inline const Board kOffBoardNeighbours{{100, 0, 7}, {200, 0, 6}, {100, 0, 5}, {200, 0, 4}, {100, 0, 3},
+                                       {200, 0, 2}, {100, 0, 1}, {200, 0, 0}, {200, 7, 7}, {100, 7, 6}};
 
 }  // namespace gravcol::known

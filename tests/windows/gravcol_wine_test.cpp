@@ -249,8 +249,8 @@ void versionResource() {
                   v.key);
     char* text = nullptr;
     bool found = VerQueryValueA(info, query, reinterpret_cast<void**>(&text), &len) && text != nullptr;
-    check(found && std::strcmp(text, v.expected) == 0, "%s is \"%s\", not \"%s\"", v.key, v.expected,
-          found ? text : "(missing)");
+    check(found && std::strcmp(text, v.expected) == 0, "%s is \"%s\", not \"%s\"", v.key,
+          found ? text : "(missing)", v.expected);
   }
 }
 
@@ -300,7 +300,7 @@ void knownAnswers() {
   for (const auto& c : gravcol::known::kThinkCases) {
     if (!check(build(c.board), "%s: board builds", c.name)) continue;
     std::int32_t answer = call(kThink, {c.player});
-    check(answer == c.expected, "%s: Think answers %d, not %d", c.name, c.expected, answer);
+    check(answer == c.expected, "%s: Think answers %d, not %d", c.name, answer, c.expected);
     check(boardIs(c.board), "%s: Think leaves the board as it was", c.name);
   }
   // Always random: the draw seeds from the clock, and every answer is still a
@@ -314,6 +314,17 @@ void knownAnswers() {
   }
   check(candidates, "random moves land on the bottom row of an empty board");
   call(kSetRndPer, {0});
+}
+
+// Cells off the board are refused with 0, and nothing is written for them.
+void offTheBoard() {
+  if (!check(build(gravcol::known::kOffBoardNeighbours), "the board next to the edges builds")) return;
+  for (const auto& [x, y] : gravcol::known::kOffBoard)
+    check(call(kSetStone, {100, x, y}) == 0 && call(kIsSetStone, {x, y}) == 0 &&
+              call(kGetBordState, {x, y}) == 0 && call(kIsEndGame, {100, x, y}) == 0 &&
+              call(kIsEndGame, {0, x, y}) == 0,
+          "(%d, %d) off the board is refused", x, y);
+  check(boardIs(gravcol::known::kOffBoardNeighbours), "cells off the board leave the board as it was");
 }
 
 // Unloaded and loaded again, the library starts over: an empty board and no
@@ -362,6 +373,7 @@ int main() {
     versionResource();
     shortGame();
     knownAnswers();
+    offTheBoard();
     reloaded();
     callingConvention();
   }
