@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The whole test suite, twice: a normal build and one under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then the Debian packages, built and checked; then the
+# The whole test suite, twice: a normal build (with clang-tidy over its sources) and
+# one under AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian packages, built and checked; then the
 # engine as Gravcol.dll for 32-bit Windows, run under Wine; last, a minute of
 # libFuzzer on the engine's exports. Warnings are errors in all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --workflow --preset default
+# clang-tidy over the engine and the program, on the default build's compile commands
+tools/tidy.sh build/default
 cmake --workflow --preset asan
 # tesselin, libgravcol1 and libgravcol-dev: the validators and lintian on them, their
 # files, a third party's program built against them, the packaged game started

@@ -13,14 +13,16 @@
 #include <cassert>
 #include <cstdint>
 
+#include "../gravcol.h"
 #include "random.h"
 
 namespace gravcol {
 
-inline constexpr std::int32_t kSize = 8;
-inline constexpr std::int32_t kFirst = 100;
-inline constexpr std::int32_t kSecond = 200;
-inline constexpr std::int32_t kNoCandidate = -1;
+// The contract's board size and codes.
+inline constexpr std::int32_t kSize = GRAVCOL_SIZE;
+inline constexpr std::int32_t kFirst = GRAVCOL_FIRST;
+inline constexpr std::int32_t kSecond = GRAVCOL_SECOND;
+inline constexpr std::int32_t kNoCandidate = GRAVCOL_NO_CANDIDATE;
 
 constexpr bool onBoard(std::int32_t x, std::int32_t y) { return x >= 0 && x < kSize && y >= 0 && y < kSize; }
 
@@ -67,7 +69,7 @@ class Engine {
   std::int32_t randomInt(std::int32_t n);
 
   // Cell (x, y) is bord[x * 8 + y]: column 0 from top to bottom, then column 1 ...
-  std::array<std::int32_t, kSize * kSize> bord{};
+  std::array<std::int32_t, std::size_t{kSize} * kSize> bord{};
   std::int32_t rndPer = 0;
   std::int32_t rndSeeded = 0;
 

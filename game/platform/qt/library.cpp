@@ -17,7 +17,7 @@
 #include "platform/runtime.h"
 
 // The program's own ELF header, placed there by the linker.
-extern "C" const ElfW(Ehdr) __ehdr_start;
+extern "C" const ElfW(Ehdr) __ehdr_start;  // NOLINT(bugprone-reserved-identifier): the linker's name
 
 namespace platform {
 
@@ -101,7 +101,7 @@ Candidate examine(const std::string& path) {
 // file that dlopen will map is found along the same search and looked at first.
 void checkBeforeLoading(const char* library, const std::string& file) {
   for (const std::string& folder : searchFolders()) {
-    const std::string path = folder + "/" + file;
+    const std::string path = std::string(folder).append("/").append(file);
     switch (examine(path)) {
       case Candidate::kAbsent:
       case Candidate::kOtherKind:
