@@ -1,42 +1,26 @@
 // The program as a process with a broken engine or no display: each ends with one
 // line on stderr that says what is wrong, and exit status 1, never a crash or an
 // abort, and never a game that goes on wrong.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "child_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The folder of the programs and the engine library of this build.
-fs::path binaryFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
 std::string contents(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct Outcome {
-  int status = -1;  // exit status, or -1 if the process did not exit normally
-  std::string out;
-  std::string err;
-};
-
-void PrintTo(const Outcome& o, std::ostream* out) {
-  *out << "status " << o.status << ", stdout \"" << o.out << "\", stderr \"" << o.err << "\"";
 }
 
 // Variables that pick a display or an engine; the tests set them themselves.
@@ -47,56 +31,28 @@ constexpr const char* kChosenHere[] = {"DISPLAY",          "WAYLAND_DISPLAY", "Q
 class BrokenProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tesselin-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    // The loader names a library by the program's real folder.
-    scratch_ = fs::canonical(pattern);
-    fs::create_directory(scratch_ / "runtime");
-    fs::permissions(scratch_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directory(scratch_.path() / "runtime");
+    fs::permissions(scratch_.path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
   }
-  void TearDown() override { fs::remove_all(scratch_); }
 
   // A folder of the scratch space, made if need be.
   fs::path folder(const char* name) const {
-    fs::create_directories(scratch_ / name);
-    return scratch_ / name;
+    fs::create_directories(scratch_.path() / name);
+    return scratch_.path() / name;
   }
 
   // Runs `program` with this process's environment less the variables above, plus
-  // `settings` ("NAME=value"); stdout and stderr are collected apart.
+  // `settings`.
   Outcome run(const fs::path& program, const std::vector<std::string>& args,
-              const std::vector<std::string>& settings) const {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      bool chosen = false;
-      for (const char* name : kChosenHere)
-        chosen = chosen ||
-                 (std::strncmp(*entry, name, std::strlen(name)) == 0 && (*entry)[std::strlen(name)] == '=');
-      if (!chosen) environment.emplace_back(*entry);
-    }
+              const Environment& settings) const {
+    Environment changes;
+    for (const char* name : kChosenHere) changes[name] = std::nullopt;
     // Qt warns on stderr without a private runtime folder.
-    environment.push_back("XDG_RUNTIME_DIR=" + (scratch_ / "runtime").string());
-    environment.insert(environment.end(), settings.begin(), settings.end());
-
-    std::vector<std::string> argv{program.string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const fs::path out = scratch_ / "stdout", err = scratch_ / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    Outcome outcome;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers(argv).data(),
-                                    pointers(environment).data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return outcome;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-    outcome.out = contents(out);
-    outcome.err = contents(err);
-    return outcome;
+    changes["XDG_RUNTIME_DIR"] = (scratch_.path() / "runtime").string();
+    for (const auto& [name, value] : settings) changes[name] = value;
+    std::vector<std::string> command{program.string()};
+    command.insert(command.end(), args.begin(), args.end());
+    return ::run(command, changes);
   }
 
   // A copy of a program of this build in `into`, where its search path starts.
@@ -105,15 +61,8 @@ class BrokenProcessTest : public ::testing::Test {
     return into / name;
   }
 
-  fs::path scratch_;
-
- private:
-  static std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (std::string& s : strings) result.push_back(s.data());
-    result.push_back(nullptr);
-    return result;
-  }
+  // The loader names a library by the program's real folder, as this path is.
+  ScratchFolder scratch_;
 };
 
 // ---- a damaged engine file ----
@@ -146,7 +95,7 @@ TEST_P(TruncatedEngineTest, EndsWithTheLibraryErrorBeforeTheWindowShows) {
 
   // The probe rather than the program: where the engine loads after all, it shows the
   // window and quits instead of waiting for a player.
-  const Outcome outcome = run(programIn("tesselin_probe", bin), {"quit"}, {"QT_QPA_PLATFORM=offscreen"});
+  const Outcome outcome = run(programIn("tesselin_probe", bin), {"quit"}, {{"QT_QPA_PLATFORM", "offscreen"}});
 
   EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(outcome);
   EXPECT_EQ(outcome.err, tooShort(bin / kEngine));
@@ -205,14 +154,14 @@ TEST_P(EngineSearchTest, OnlyTheFileTheLoaderTakesIsJudged) {
   writeEngine(libraryPath, c.inLibraryPath);
 
   const Outcome outcome = run(programIn("tesselin_probe", bin), {"quit"},
-                              {"QT_QPA_PLATFORM=offscreen", "LD_LIBRARY_PATH=" + libraryPath.string()});
+                              {{"QT_QPA_PLATFORM", "offscreen"}, {"LD_LIBRARY_PATH", libraryPath.string()}});
 
   if (c.damaged == nullptr) {
     EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome);
     EXPECT_EQ(outcome.err, "shown\n");
   } else {
     EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(outcome);
-    EXPECT_EQ(outcome.err, tooShort(scratch_ / c.damaged / kEngine));
+    EXPECT_EQ(outcome.err, tooShort(scratch_.path() / c.damaged / kEngine));
   }
 }
 
@@ -247,7 +196,7 @@ TEST_P(BadAnswerTest, EndsWithTheErrorInsteadOfSwappingTheSides) {
   fs::copy_file(binaryFolder() / "fake-think" / kEngine, bin / kEngine);
 
   const Outcome outcome = run(programIn("tesselin_press_probe", bin), {},
-                              {"QT_QPA_PLATFORM=offscreen", std::string("FAKE_THINK_ANSWER=") + c.answer});
+                              {{"QT_QPA_PLATFORM", "offscreen"}, {"FAKE_THINK_ANSWER", c.answer}});
 
   if (c.legal) {
     EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome);
@@ -293,13 +242,16 @@ class NoDisplayTest : public BrokenProcessTest, public ::testing::WithParamInter
 
 TEST_P(NoDisplayTest, SaysSoInOneLineAndEndsWithStatusOne) {
   const DisplayCase& c = GetParam();
-  std::vector<std::string> displays;
-  if (c.xDisplay) displays.push_back("DISPLAY=" + silentDisplay());
-  if (c.waylandDisplay) displays.push_back("WAYLAND_DISPLAY=tesselin-nobody");
-  std::vector<std::string> settings = displays;
-  if (c.platform != nullptr) settings.push_back(std::string("QT_QPA_PLATFORM=") + c.platform);
-  std::string named = displays.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : displays[0];
-  if (displays.size() > 1) named += ", " + displays[1];
+  std::vector<std::pair<std::string, std::string>> displays;
+  if (c.xDisplay) displays.emplace_back("DISPLAY", silentDisplay());
+  if (c.waylandDisplay) displays.emplace_back("WAYLAND_DISPLAY", "tesselin-nobody");
+  Environment settings(displays.begin(), displays.end());
+  if (c.platform != nullptr) settings["QT_QPA_PLATFORM"] = c.platform;
+  std::string named = displays.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : "";
+  for (const auto& [name, value] : displays) {
+    if (!named.empty()) named += ", ";
+    named += name + "=" + value;
+  }
 
   const Outcome outcome = run(binaryFolder() / "Tesselin", {}, settings);
 

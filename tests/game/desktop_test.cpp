@@ -3,16 +3,13 @@
 // options, and on a Wayland compositor, where the compositor's own screenshot shows
 // where the windows stand.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,149 +17,15 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "child_process.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Generous: a loaded machine may be slow, and nothing here waits for a fixed time.
-constexpr auto kPatience = 60s;
-
-fs::path binaryFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tesselin_desktop_test.XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// Changes to the environment a child gets: a value, or nullopt to remove the name.
-using Environment = std::map<std::string, std::optional<std::string>>;
-
-// A child process with its stdout and stderr read as one stream of lines and, on
-// request, a standard input that stays open until closeInput().
-class Child {
- public:
-  Child(const std::vector<std::string>& command, const Environment& changes, const fs::path& folder = {}) {
-    int output[2], input[2];
-    if (pipe(output) != 0 || pipe(input) != 0) return;
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      const std::string text = *entry;
-      if (changes.count(text.substr(0, text.find('='))) == 0) environment.push_back(text);
-    }
-    for (const auto& [name, value] : changes)
-      if (value) environment.push_back(name + "=" + *value);
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(input[0], STDIN_FILENO);
-      dup2(output[1], STDOUT_FILENO);
-      dup2(output[1], STDERR_FILENO);
-      for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
-      if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
-      std::vector<char*> argv, envp;
-      for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
-      for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-      argv.push_back(nullptr);
-      envp.push_back(nullptr);
-      execvpe(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-    close(input[0]);
-    close(output[1]);
-    input_ = input[1];
-    output_ = output[0];
-  }
-  ~Child() {
-    closeInput();
-    if (pid_ > 0 && status_ == kRunning) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (output_ >= 0) close(output_);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  // The first line, from now on or already read, that matches `pattern`; nullopt if
-  // the output ends or none comes within the time.
-  std::optional<std::string> waitForLine(const std::regex& pattern,
-                                         std::chrono::steady_clock::duration patience = kPatience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-      while (next_ < lines_.size()) {
-        const std::string& line = lines_[next_++];
-        if (std::regex_search(line, pattern)) return line;
-      }
-      if (!readSome(deadline)) return std::nullopt;
-    }
-  }
-  // Reads to the end of the output and returns the exit status (-1 if it was not a
-  // normal exit).
-  int wait() {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (readSome(deadline)) {
-    }
-    if (status_ == kRunning) {
-      int status = 0;
-      waitpid(pid_, &status, 0);
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return status_;
-  }
-  void closeInput() {
-    if (input_ >= 0) close(input_);
-    input_ = -1;
-  }
-  std::string output() const {
-    std::string all;
-    for (const std::string& line : lines_) all += line + "\n";
-    return all + partial_;
-  }
-
- private:
-  static constexpr int kRunning = -2;
-
-  bool readSome(std::chrono::steady_clock::time_point deadline) {
-    if (output_ < 0) return false;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd fd{output_, POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
-    char buffer[4096];
-    const ssize_t n = read(output_, buffer, sizeof buffer);
-    if (n <= 0) {
-      close(output_);
-      output_ = -1;
-      if (!partial_.empty()) lines_.push_back(partial_), partial_.clear();
-      return false;
-    }
-    partial_.append(buffer, static_cast<std::size_t>(n));
-    for (std::size_t end; (end = partial_.find('\n')) != std::string::npos; partial_.erase(0, end + 1))
-      lines_.push_back(partial_.substr(0, end));
-    return true;
-  }
-
-  pid_t pid_ = -1;
-  int input_ = -1;
-  int output_ = -1;
-  int status_ = kRunning;
-  std::vector<std::string> lines_;
-  std::size_t next_ = 0;
-  std::string partial_;
-};
 
 // What the probe's "report" line says, name by name; "menu" collects every caption.
 struct Report {
@@ -196,14 +59,14 @@ const std::regex kReportLine("^window ");
 // A private X server; its display is free of whatever else runs on the machine.
 class XServer {
  public:
-  XServer() : server_({"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {}) {
-    if (auto line = server_.waitForLine(std::regex("^[0-9]+$"))) display_ = ":" + *line;
+  XServer() : server_({"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"}) {
+    if (auto line = server_.waitForLine(Stream::kOut, std::regex("^[0-9]+$"))) display_ = ":" + *line;
   }
   const std::string& display() const { return display_; }
   std::string log() const { return server_.output(); }
 
  private:
-  Child server_;
+  ChildProcess server_;
   std::string display_;
 };
 
@@ -251,8 +114,8 @@ TEST_P(ThemeTest, MenuCaptionsOnOneLineAndNoneFolded) {
                              {"QT_SCALE_FACTOR", std::nullopt}};
   if (*c.theme != '\0') environment["QT_QPA_PLATFORMTHEME"] = c.theme;
   if (std::strcmp(c.desktop, "KDE") == 0) environment["KDE_SESSION_VERSION"] = "5";
-  Child probe({(binaryFolder() / "tesselin_probe").string(), "report"}, environment);
-  const auto line = probe.waitForLine(kReportLine);
+  ChildProcess probe({(binaryFolder() / "tesselin_probe").string(), "report"}, environment);
+  const auto line = probe.waitForLine(Stream::kErr, kReportLine);
   ASSERT_TRUE(line) << probe.output();
   EXPECT_EQ(probe.wait(), 0) << probe.output();
   if (*c.plugin != '\0') {
@@ -299,12 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Qt's own options would mirror the menu bar, replace the caption and place the
 // window: the program reads no command line, so none of them reaches Qt.
 TEST(CommandLineTest, QtsOptionsChangeNothing) {
-  Child probe({(binaryFolder() / "tesselin_probe").string(), "report", "-reverse", "-qwindowtitle", "Other",
-               "-qwindowgeometry", "+300+100", "-style", "Windows"},
-              {{"QT_QPA_PLATFORM", "offscreen"}});
-  Child plain({(binaryFolder() / "tesselin_probe").string(), "report"}, {{"QT_QPA_PLATFORM", "offscreen"}});
-  const auto line = probe.waitForLine(kReportLine);
-  const auto expected = plain.waitForLine(kReportLine);
+  ChildProcess probe({(binaryFolder() / "tesselin_probe").string(), "report", "-reverse", "-qwindowtitle",
+                      "Other", "-qwindowgeometry", "+300+100", "-style", "Windows"},
+                     {{"QT_QPA_PLATFORM", "offscreen"}});
+  ChildProcess plain({(binaryFolder() / "tesselin_probe").string(), "report"},
+                     {{"QT_QPA_PLATFORM", "offscreen"}});
+  const auto line = probe.waitForLine(Stream::kErr, kReportLine);
+  const auto expected = plain.waitForLine(Stream::kErr, kReportLine);
   ASSERT_TRUE(line) << probe.output();
   ASSERT_TRUE(expected) << plain.output();
   const Report report = parseReport(*line);
@@ -329,7 +193,7 @@ class Compositor {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     // The socket is there once the compositor takes clients.
     while (!fs::exists(runtime_.path() / socket_) && std::chrono::steady_clock::now() < deadline) {
-      if (weston_.waitForLine(std::regex("\\S"), 20ms)) continue;
+      if (weston_.waitForLine(Stream::kErr, std::regex("\\S"), 20ms)) continue;
     }
     ready_ = fs::exists(runtime_.path() / socket_);
   }
@@ -344,7 +208,7 @@ class Compositor {
   // What the output shows now.
   QImage screenshot() const {
     ScratchFolder folder;
-    Child shooter({"weston-screenshooter"}, clientEnvironment(), folder.path());
+    ChildProcess shooter({"weston-screenshooter"}, clientEnvironment(), folder.path());
     if (shooter.wait() != 0) return {};
     for (const auto& entry : fs::directory_iterator(folder.path()))
       return QImage(QString::fromStdString(entry.path().string())).convertToFormat(QImage::Format_RGB32);
@@ -354,7 +218,7 @@ class Compositor {
  private:
   ScratchFolder runtime_;
   std::string socket_;
-  Child weston_;
+  ChildProcess weston_;
   bool ready_ = false;
 };
 
@@ -381,8 +245,8 @@ QImage art(const char* name) { return QImage(QString::fromUtf8(TESSELIN_ART_DIR)
 TEST(WaylandTest, AboutWindowStandsOverTheMainWindow) {
   Compositor compositor;
   ASSERT_TRUE(compositor.ready()) << compositor.log();
-  Child probe({(binaryFolder() / "tesselin_probe").string(), "about"}, compositor.clientEnvironment());
-  const auto line = probe.waitForLine(std::regex("^about "));
+  ChildProcess probe({(binaryFolder() / "tesselin_probe").string(), "about"}, compositor.clientEnvironment());
+  const auto line = probe.waitForLine(Stream::kErr, std::regex("^about "));
   ASSERT_TRUE(line) << probe.output();
   const Report report = parseReport(*line);
   EXPECT_EQ(report.values.at("platform"), "wayland");
