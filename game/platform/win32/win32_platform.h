@@ -1,0 +1,29 @@
+// The Win32 backend's own windows and menus behind the interface classes, for the
+// tests that drive and read the program through the Windows API. The program never
+// includes this header.
+#pragma once
+
+#include "platform/form.h"
+#include "platform/menu.h"
+#include "platform/picture_box.h"
+#include "windows_api.h"
+
+namespace platform::win32 {
+
+// The window's top-level window; null while the window is not loaded.
+HWND windowOf(const Form& form);
+// The child window that shows a picture surface.
+HWND windowOf(const PictureBox& box);
+// The menu that holds an item, and the item's place in it.
+struct MenuPlace {
+  HMENU menu;
+  UINT position;
+};
+MenuPlace placeOf(const MenuItem& item);
+// The id that WM_COMMAND carries when the item is chosen; 0 for an item that opens
+// a submenu.
+UINT commandOf(const MenuItem& item);
+// Window pixels to the game's pixels (2 at 192 DPI).
+int scaleOf(const Form& form);
+
+}  // namespace platform::win32
