@@ -33,6 +33,11 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
 struct Rect {
   int x = 0;
   int y = 0;
@@ -56,6 +61,10 @@ enum class Key { kEscape, kReturn, kSpace, kX };
 // A press and release of `button` at (x, y) of the surface: the child surface in
 // front at that point gets them, and nothing arrives while the window is disabled.
 void click(const platform::PictureBox& box, float x, float y, Button button = Button::kLeft);
+// The step between the positions that a press on the surface can arrive at, in the
+// game's pixels: 0 where any fraction can (Qt), 1 where the window system counts
+// whole pixels (Windows at 96 DPI), 0.5 where it counts halves (192 DPI).
+float pressResolution(const platform::PictureBox& box);
 // The same on the client area of a window.
 void click(const platform::Form& form, int x, int y, Button button = Button::kLeft);
 // The menu item chosen by the user; nothing happens while its window is disabled.

@@ -47,6 +47,15 @@ start)
   # The first start of Wine in a new prefix makes it (several seconds).
   wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d 'Noto Sans CJK JP' /f >/dev/null
   wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Shell Dlg' /d 'Noto Sans CJK JP' /f >/dev/null
+  # The symbols of the caption buttons that Wine draws, from Debian's fonts-wine,
+  # where this Wine doesn't look for them.
+  if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    ln -sf /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"
+  fi
+  # Without a window manager: the windows are Wine's own (it draws their frames),
+  # and no window waits for a manager's answer; a crash reports and ends.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
   wineserver -w
   echo "Wine session on display $DISPLAY, prefix $WINEPREFIX"
   ;;

@@ -21,6 +21,19 @@ MenuPlace placeOf(const MenuItem& item) {
 
 UINT commandOf(const MenuItem& item) { return BackendAccess::native(item).id; }
 
+HWND windowOf(const MenuItem& item) { return BackendAccess::native(item).window->hwnd; }
+
+int scaleOf(HWND window) {
+  auto* form =
+      reinterpret_cast<const FormWindow*>(GetWindowLongPtrW(GetAncestor(window, GA_ROOT), GWLP_USERDATA));
+  return form != nullptr ? form->scale : 1;
+}
+
+PictureView pictureOf(const char* path) {
+  const Picture& decoded = picture(path);
+  return {decoded.width, decoded.height, decoded.pixels.data()};
+}
+
 int scaleOf(const Form& form) {
   const FormWindow* window = BackendAccess::window(form);
   return window != nullptr ? window->scale : 1;

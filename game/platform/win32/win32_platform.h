@@ -3,6 +3,8 @@
 // includes this header.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/form.h"
 #include "platform/menu.h"
 #include "platform/picture_box.h"
@@ -23,7 +25,20 @@ MenuPlace placeOf(const MenuItem& item);
 // The id that WM_COMMAND carries when the item is chosen; 0 for an item that opens
 // a submenu.
 UINT commandOf(const MenuItem& item);
-// Window pixels to the game's pixels (2 at 192 DPI).
+// The form's window that the item's menu belongs to.
+HWND windowOf(const MenuItem& item);
+// Window pixels to the game's pixels (2 at 192 DPI), of a form's window or of any
+// window in it.
 int scaleOf(const Form& form);
+int scaleOf(HWND window);
+
+// An embedded picture as the backend decodes it: 0x00RRGGBB words, rows from the
+// top.
+struct PictureView {
+  int width;
+  int height;
+  const std::uint32_t* pixels;
+};
+PictureView pictureOf(const char* path);
 
 }  // namespace platform::win32
