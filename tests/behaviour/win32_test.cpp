@@ -83,8 +83,10 @@ TEST(Win32SurfaceTest, MouseMessagesBecomePressesAndClicks) {
     GetKeyboardState(keys);
     keys[VK_MENU] = c.alt ? 0x80 : 0;
     SetKeyboardState(keys);
+    // In window pixels, which are the game's pixels times the scale.
+    const int scale = platform::win32::scaleOf(form.surface());
     for (const Message& m : c.messages)
-      SendMessageW(form.surface(), m.message, m.state, MAKELPARAM(m.x, m.y));
+      SendMessageW(form.surface(), m.message, m.state, MAKELPARAM(m.x * scale, m.y * scale));
     keys[VK_MENU] = 0;
     SetKeyboardState(keys);
     EXPECT_EQ(form.events, c.events);
@@ -101,7 +103,8 @@ TEST_F(Win32WindowTest, DoubleClickOnTheBoardIsOnePress) {
   pressCell(3, 7);
   ASSERT_EQ(GameState, kFinished);
   HWND board = platform::win32::windowOf(*window().Main_PB);
-  const LPARAM at = MAKELPARAM(15 + 20 * 5, 15 + 20 * 7);
+  const int scale = platform::win32::scaleOf(board);
+  const LPARAM at = MAKELPARAM((15 + 20 * 5) * scale, (15 + 20 * 7) * scale);
   SendMessageW(board, WM_LBUTTONDOWN, MK_LBUTTON, at);
   SendMessageW(board, WM_LBUTTONUP, 0, at);
   SendMessageW(board, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
@@ -146,6 +149,36 @@ TEST_F(Win32WindowTest, IconsOfTheSystemsSizes) {
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
   }
+}
+
+// On a screen of 192 DPI (the second run of these tests) every pixel of the
+// board's image is a crisp 2 x 2 square of window pixels, and the windows are laid
+// out at twice their size.
+TEST_F(Win32WindowTest, HighDensityShowsEveryPixelAsASquare) {
+  HWND main = platform::win32::windowOf(window());
+  const int scale = platform::win32::scaleOf(window());
+  if (scale == 1) GTEST_SKIP() << "a screen of 96 DPI";
+  RECT client;
+  GetClientRect(main, &client);
+  EXPECT_EQ(client.right, 195 * scale);
+  EXPECT_EQ(client.bottom, 312 * scale);
+  pressCell(3, 7);
+  ASSERT_EQ(Engine::getBordState(3, 7), kFirstPlayer);
+
+  HWND board = platform::win32::windowOf(*window().Main_PB);
+  GetClientRect(board, &client);
+  ASSERT_EQ(client.right, 175 * scale);
+  ASSERT_EQ(client.bottom, 174 * scale);
+  const driver::Image image = boardImage();
+  HDC screen = GetDC(board);
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) {
+      const COLORREF shown = GetPixel(screen, x, y);
+      const driver::Rgb want = image.at(x / scale, y / scale);
+      ASSERT_EQ(shown, RGB(want.red, want.green, want.blue)) << x << ", " << y;
+    }
+  }
+  ReleaseDC(board, screen);
 }
 
 }  // namespace

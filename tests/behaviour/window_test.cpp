@@ -1,5 +1,6 @@
 // The main window: its frame, its menus and the settings they hold.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ TEST_F(WindowTest, FixedFrameAroundAClientAreaOfExactlyTheBackground) {
   const driver::Rect outer = driver::outerRect(window());
   EXPECT_EQ(client.width, 195);
   EXPECT_EQ(client.height, 312);
-  // The client area is the bottom of the window, below the title and the menu bar.
-  EXPECT_EQ(outer.height - client.y - client.height, client.x);
+  // The client area is the bottom of the window, below the title and the menu bar
+  // (borders of an odd number of screen pixels round either way at 192 DPI).
+  EXPECT_LE(std::abs(outer.height - client.y - client.height - client.x), 1);
   EXPECT_GT(client.y, client.x);
   const driver::Frame frame = driver::frame(window());
   EXPECT_TRUE(frame.titleBar);

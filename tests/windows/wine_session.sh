@@ -8,7 +8,8 @@
 #                                  with the session's WINEPREFIX and DISPLAY
 #   wine_session.sh stop DIR       end the session's wineserver and X server
 #
-# WINEARCH (win32 or win64) chooses the prefix's kind when it is made. Without
+# WINEARCH (win32 or win64) chooses the prefix's kind when it is made;
+# TESSELIN_WINE_DPI (96 unless set) the screen's density. Without
 # debug chatter and without the offer to install Mono or Gecko.
 set -euo pipefail
 command=$1 dir=$(mkdir -p "$2" && cd "$2" && pwd)
@@ -56,8 +57,10 @@ start)
   # and no window waits for a manager's answer; a crash reports and ends.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+  dpi=${TESSELIN_WINE_DPI:-96}
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
   wineserver -w
-  echo "Wine session on display $DISPLAY, prefix $WINEPREFIX"
+  echo "Wine session on display $DISPLAY at $dpi DPI, prefix $WINEPREFIX"
   ;;
 run)
   display

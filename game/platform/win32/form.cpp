@@ -217,9 +217,9 @@ void Form::createWindow() {
   window->background = std::make_unique<PersistentImage>(clientWidth_, clientHeight_, backColor_, picture_);
   if (!icons_.empty()) {
     // The icons of the form are the program's icon, which the resources hold in
-    // every size; the system picks the one it shows.
-    window->bigIcon = loadIcon(GetSystemMetrics(SM_CXICON) * window->scale);
-    window->smallIcon = loadIcon(GetSystemMetrics(SM_CXSMICON) * window->scale);
+    // several sizes, at the sizes of the system's (already scaled to its DPI).
+    window->bigIcon = loadIcon(GetSystemMetrics(SM_CXICON));
+    window->smallIcon = loadIcon(GetSystemMetrics(SM_CXSMICON));
     SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(window->bigIcon));
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(window->smallIcon));
   }
