@@ -5,11 +5,13 @@
 #    engine) removes the export's argument bytes;
 #  - its imports: the system's own DLLs only;
 #  - its version resource: the fixed version numbers and the strings;
-#  - its import library: the stdcall names that C code compiled against
-#    gravcol.h links to.
-# Usage: check_dll.sh Gravcol.dll libGravcol.dll.a BINUTILS_PREFIX "1, 0, 0, 1"
+#  - its import library: the names that C code compiled against gravcol.h
+#    links to (stdcall's decorated ones on 32-bit Windows).
+# Usage: check_dll.sh Gravcol.dll libGravcol.dll.a BINUTILS_PREFIX "1, 0, 0, 1" [x86|x64]
+# On x64 (a PE32+ file) there is one calling convention, in which the caller
+# removes the arguments: every export ends in a plain ret.
 set -euo pipefail
-dll=$1 implib=$2 tools=$3 version_text=$4
+dll=$1 implib=$2 tools=$3 version_text=$4 arch=${5:-x86}
 objdump=${tools}objdump nm=${tools}nm objcopy=${tools}objcopy strings=${tools}strings
 
 failures=0
@@ -30,7 +32,11 @@ system_dlls="KERNEL32.dll msvcrt.dll"
 
 headers=$("$objdump" -p "$dll")
 
-echo "== export table"
+echo "== export table ($arch)"
+# The file's kind: PE32 for 32-bit Windows, PE32+ for x64.
+magic=$(awk '/^Magic/ {print $2; exit}' <<<"$headers")
+if [ "$arch" = x64 ]; then want_magic=020b; else want_magic=010b; fi
+[ "$magic" = "$want_magic" ] || fail "the optional header's magic is $magic, not $want_magic"
 sed -n '/^Name[[:space:]]/p; /^Ordinal Base/p' <<<"$headers"
 sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers"
 grep -q "^Name[[:space:]].* Gravcol.dll$" <<<"$headers" || fail "the export table does not name Gravcol.dll"
@@ -83,10 +89,10 @@ while read -r name ordinal bytes; do
       }
       print "path " path
     }' <<<"$disassembly")
-  immediates=$(grep -v '^path ' <<<"$rets" | awk -F'\t' '{print $2}' | sort -u)
+  immediates=$(grep -v '^path ' <<<"$rets" | awk -F'\t' '{print $2}' | sed 's/^retq/ret/' | sort -u)
   printf '%-12s @%s  %s\n' "$name" "$ordinal" "$(grep '^path ' <<<"$rets" | cut -c6-)"
   grep -v '^path ' <<<"$rets" | sed 's/^/    /'
-  if [ "$bytes" -eq 0 ]; then want="ret"; else want=$(printf 'ret    $0x%x' "$bytes"); fi
+  if [ "$bytes" -eq 0 ] || [ "$arch" = x64 ]; then want="ret"; else want=$(printf 'ret    $0x%x' "$bytes"); fi
   if [ -z "$immediates" ] || [ "$(sed 's/ *$//' <<<"$immediates")" != "$want" ]; then
     fail "$name must end in '$want' on every path"
   fi
@@ -140,7 +146,8 @@ fi
 echo "== import library"
 symbols=$("$nm" "$implib")
 while read -r name ordinal bytes; do
-  grep -q " T _$name@$bytes$" <<<"$symbols" || fail "the import library lacks _$name@$bytes"
+  if [ "$arch" = x64 ]; then symbol=$name; else symbol=_$name@$bytes; fi
+  grep -q " T $symbol$" <<<"$symbols" || fail "the import library lacks $symbol"
 done <<<"$exports"
 grep ' T ' <<<"$symbols" | sed 's/^/    /'
 
