@@ -5,8 +5,10 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
 set(TESSELIN_MINGW_TRIPLET i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${TESSELIN_MINGW_TRIPLET}-gcc)
-set(CMAKE_CXX_COMPILER ${TESSELIN_MINGW_TRIPLET}-g++)
+# The POSIX thread model: its libstdc++ has std::mutex and std::thread, which
+# GoogleTest needs. Linked statically (-static), its thread library adds no DLL.
+set(CMAKE_C_COMPILER ${TESSELIN_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TESSELIN_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${TESSELIN_MINGW_TRIPLET}-windres)
 
 # Headers and libraries come from the cross toolchain only; build tools from the host.

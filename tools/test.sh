@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole test suite, twice: a normal build (with clang-tidy over its sources) and
-# one under AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian packages, built and checked; then the
-# engine as Gravcol.dll for 32-bit Windows, run under Wine; last, a minute of
-# libFuzzer on the engine's exports. Warnings are errors in all of them.
+# one under AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian
+# packages, built and checked; then Tesselin.exe and Gravcol.dll for 32-bit Windows
+# and Gravcol.dll for 64-bit Windows, run under Wine; last, a minute of libFuzzer on
+# the engine's exports. Warnings are errors in all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --workflow --preset default
@@ -12,7 +13,9 @@ cmake --workflow --preset asan
 # tesselin, libgravcol1 and libgravcol-dev: the validators and lintian on them, their
 # files, a third party's program built against them, the packaged game started
 cmake --workflow --preset package
-# Gravcol.dll, cross-built with MinGW-w64 and tested under Wine
+# Tesselin.exe and Gravcol.dll, cross-built with MinGW-w64 and tested under Wine
 cmake --workflow --preset windows-x86
+# Gravcol.dll for 64-bit programs
+cmake --workflow --preset windows-x64
 # the engine's seven exports under libFuzzer (clang), for 60 seconds
 cmake --workflow --preset fuzz

@@ -1,8 +1,9 @@
 // Gravcol.dll as a Windows program meets it: loaded by the name "Gravcol",
-// bound by name and by ordinal, and called as stdcall with every argument the
-// address of an integer. The calls are made in assembly, so that the number of
-// bytes each function takes off the stack is measured, not assumed; the
-// arguments sit in a read-only page, so that a write through one is caught.
+// bound by name and by ordinal, and called with every argument the address of an
+// integer. On 32-bit Windows the calls are stdcall, made in assembly, so that the
+// number of bytes each function takes off the stack is measured, not assumed (x64
+// has one convention, in which the caller cleans up); the arguments sit in a
+// read-only page, so that a write through one is caught.
 //
 // One program does every check, because each start of Wine costs seconds.
 // It prints each failure, then "N passed, M failed", and exits 1 on a failure.
@@ -78,6 +79,30 @@ static_assert(std::is_same_v<gravcol_setRndPer_fn, void(__stdcall*)(const std::i
 
 // ---- Calling with the stack measured -----------------------------------
 
+#if defined(_WIN64)
+// x64 has one calling convention, in which the caller owns the stack and a callee
+// removes nothing: there is nothing to measure, and the functions are called
+// through their types. removed is what the 32-bit table expects.
+constexpr bool kStackMeasured = false;
+std::int32_t stdcallMeasured(FARPROC fn, const std::int32_t* const* args, int argc, int& removed) {
+  using Arg = const std::int32_t*;
+  auto generic = reinterpret_cast<void (*)()>(fn);
+  removed = -1;
+  switch (argc) {
+    case 0:
+      reinterpret_cast<void (*)()>(generic)();
+      return 0;
+    case 1:
+      return reinterpret_cast<std::int32_t (*)(Arg)>(generic)(args[0]);
+    case 2:
+      return reinterpret_cast<std::int32_t (*)(Arg, Arg)>(generic)(args[0], args[1]);
+    default:
+      return reinterpret_cast<std::int32_t (*)(Arg, Arg, Arg)>(generic)(args[0], args[1], args[2]);
+  }
+}
+#else
+constexpr bool kStackMeasured = true;
+
 // Pushes the argc addresses of args, the last first, calls fn and answers its
 // result; removed gets the number of bytes the callee took off the stack. The
 // stack pointer is put back afterwards whatever the callee did, so that a
@@ -106,6 +131,7 @@ std::int32_t stdcallMeasured(FARPROC fn, const std::int32_t* const* args, int ar
   removed = count;
   return result;
 }
+#endif
 
 // The arguments live in a page that is read-only during every call. A write
 // through one faults; the handler below notes it, opens the page and lets the
@@ -147,7 +173,7 @@ std::int32_t call(Fn f, std::initializer_list<std::int32_t> values = {}) {
   int removed = 0;
   std::int32_t result = stdcallMeasured(e.byName, args, e.argc, removed);
   ++e.calls;
-  if (removed != e.removes) {
+  if (kStackMeasured && removed != e.removes) {
     if (e.wrongPops++ == 0) std::printf("FAIL %s took %d bytes off the stack\n", e.name, removed);
   }
   if (wroteThrough) ++e.writes;
@@ -346,9 +372,13 @@ void reloaded() {
 void callingConvention() {
   for (const Export& e : exports) {
     check(e.calls > 0 && e.wrongPops == 0, "%s takes its %d bytes off the stack (%d calls)", e.name,
-          e.removes, e.calls);
+          kStackMeasured ? e.removes : 0, e.calls);
     check(e.writes == 0, "%s writes through none of its arguments", e.name);
-    std::printf("%-12s ordinal %u  removes %2d bytes  %4d calls\n", e.name, e.ordinal, e.removes, e.calls);
+    if (kStackMeasured) {
+      std::printf("%-12s ordinal %u  removes %2d bytes  %4d calls\n", e.name, e.ordinal, e.removes, e.calls);
+    } else {
+      std::printf("%-12s ordinal %u  %4d calls\n", e.name, e.ordinal, e.calls);
+    }
   }
 }
 

@@ -1,10 +1,9 @@
 // The flow of turns, driven by mouse presses on the board surface.
-#include <QAction>
 #include <cmath>
 #include <ostream>
 #include <string>
 
-#include "game_fixture.h"
+#include "fixture.h"
 
 using namespace Value;
 
@@ -28,24 +27,29 @@ void PrintTo(const PressCase& c, std::ostream* out) {
 class PressMappingTest : public GameTest, public ::testing::WithParamInterface<PressCase> {};
 
 std::string pressName(const ::testing::TestParamInfo<PressCase>& info) {
-  auto number = [](float v) {
-    std::string s = std::to_string(static_cast<int>(std::lround(std::fabs(v) * 100)));
-    return (v < 0 ? "minus" : "") + s;
+  auto number = [](std::string& name, float v) {
+    if (v < 0) name += "minus";
+    name += std::to_string(static_cast<int>(std::lround(std::fabs(v) * 100)));
   };
-  return "x" + number(info.param.x) + "_y" + number(info.param.y);
+  std::string name = "x";
+  number(name, info.param.x);
+  name += "_y";
+  number(name, info.param.y);
+  return name;
 }
 
 // Column c is filled from the bottom up to row r + 1, so that the pressed cell (c, r)
 // can take a stone; two players, so no reply.
 TEST_P(PressMappingTest, PlacesTheStoneInThePressedCellOrIgnoresThePress) {
   const PressCase& c = GetParam();
+  if (!deliverable(c.x) || !deliverable(c.y)) GTEST_SKIP() << "the window system delivers no such position";
   chooseMode(1);
   const int column = c.column >= 0 ? c.column : 2;
   const int row = c.row >= 0 ? c.row : 0;
   for (int r = 7; r > row; --r) place({{column, r, r % 2 == 0 ? kFirstPlayer : kSecondPlayer}});
   const int before = Engine::stones(kFirstPlayer) + Engine::stones(kSecondPlayer);
 
-  press(QPointF(c.x, c.y));
+  press(c.x, c.y);
 
   const int after = Engine::stones(kFirstPlayer) + Engine::stones(kSecondPlayer);
   if (c.column < 0) {
@@ -77,8 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Bounds, PressMappingTest,
 // 8): the engine refuses a cell off the board, and the turn stays.
 TEST_F(TurnFlowTest, PressRoundingOffTheBoardIsRefused) {
   chooseMode(1);
-  for (QPointF at : {QPointF(164.75, 150), QPointF(72, 164.75)}) {
-    press(at);
+  if (!deliverable(164.75f)) GTEST_SKIP() << "the window system delivers no such position";
+  const float presses[][2] = {{164.75f, 150}, {72, 164.75f}};
+  for (const auto& at : presses) {
+    press(at[0], at[1]);
     EXPECT_EQ(Engine::stones(kFirstPlayer) + Engine::stones(kSecondPlayer), 0);
     EXPECT_EQ(CurrentPlayer, kFirstPlayer);
     EXPECT_EQ(GameState, kInPlay);
@@ -87,23 +93,25 @@ TEST_F(TurnFlowTest, PressRoundingOffTheBoardIsRefused) {
 
 // ---- every button plays ----
 
-class ButtonTest : public GameTest, public ::testing::WithParamInterface<Qt::MouseButton> {};
+class ButtonTest : public GameTest, public ::testing::WithParamInterface<driver::Button> {};
 
 TEST_P(ButtonTest, PlaysAndIsAnswered) {
-  press(QPointF(72, 150), GetParam());
+  press(72, 150, GetParam());
   EXPECT_EQ(Engine::getBordState(3, 7), kFirstPlayer);
   EXPECT_EQ(Engine::stones(kSecondPlayer), 1);
   EXPECT_EQ(CurrentPlayer, kFirstPlayer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ButtonTest,
-                         ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton), buttonName);
+                         ::testing::Values(driver::Button::kLeft, driver::Button::kRight,
+                                           driver::Button::kMiddle),
+                         buttonName);
 
 // ---- one exchange against the computer ----
 
 TEST_F(TurnFlowTest, OneExchangeAgainstTheStrongComputer) {
   chooseLevel(2);
-  press(QPointF(72, 150));
+  press(72, 150);
   EXPECT_EQ(Engine::getBordState(3, 7), kFirstPlayer);
   // The computer's stone goes on top of the person's.
   EXPECT_EQ(Engine::getBordState(3, 6), kSecondPlayer);
@@ -116,14 +124,15 @@ TEST_F(TurnFlowTest, OneExchangeAgainstTheStrongComputer) {
 struct RefusedCase {
   const char* name;
   std::initializer_list<Stone> board;
-  QPointF at;
+  float x;
+  float y;
 };
 
 TEST_F(TurnFlowTest, RefusedPressChangesNothingAndGetsNoReply) {
   const RefusedCase cases[] = {
-      {"floating cell", {}, QPointF(72, 30)},
-      {"occupied by the person", {{3, 7, kFirstPlayer}, {4, 7, kSecondPlayer}}, QPointF(72, 150)},
-      {"occupied by the computer", {{3, 7, kFirstPlayer}, {4, 7, kSecondPlayer}}, QPointF(92, 150)},
+      {"floating cell", {}, 72, 30},
+      {"occupied by the person", {{3, 7, kFirstPlayer}, {4, 7, kSecondPlayer}}, 72, 150},
+      {"occupied by the computer", {{3, 7, kFirstPlayer}, {4, 7, kSecondPlayer}}, 92, 150},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,16 +140,16 @@ TEST_F(TurnFlowTest, RefusedPressChangesNothingAndGetsNoReply) {
     place(c.board);
     const int circles = Engine::stones(kFirstPlayer), crosses = Engine::stones(kSecondPlayer);
     // A refused stone still redraws the board.
-    paintIntoBoard(QRect(6, 6, 4, 4), Qt::magenta);
+    paintIntoBoard({6, 6, 4, 4}, kMagenta);
     const int paints = boardPaints();
 
-    press(c.at);
+    press(c.x, c.y);
 
     EXPECT_EQ(Engine::stones(kFirstPlayer), circles);
     EXPECT_EQ(Engine::stones(kSecondPlayer), crosses);
     EXPECT_EQ(CurrentPlayer, kFirstPlayer);
     EXPECT_EQ(GameState, kInPlay);
-    EXPECT_NE(boardImage().pixelColor(6, 6), QColor(Qt::magenta));
+    EXPECT_FALSE(boardImage().at(6, 6) == kMagenta);
     EXPECT_GT(boardPaints(), paints);
   }
 }
@@ -186,28 +195,19 @@ TEST_F(TurnFlowTest, FourInARowEndsTheGame) {
 // When the banner comes up, the board shows the winning stone, the mark is in the
 // banner and the game is already finished.
 TEST_F(TurnFlowTest, BannerComesUpLastOnAWin) {
-  struct ShowWatcher : QObject {
-    bool shown = false, finished = false, stoneDrawn = false, markDrawn = false;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Show) {
-        shown = true;
-        finished = GameState == kFinished;
-        static const QImage tiles = QImage(":/art/tiles.png").convertToFormat(QImage::Format_RGB32);
-        static const QImage marks = QImage(":/art/marks.png").convertToFormat(QImage::Format_RGB32);
-        stoneDrawn = sameRegion(boardImage(), {66, 146}, tiles, {22, 0}, {20, 22});
-        markDrawn = sameRegion(bannerImage(), {19, 26}, marks, {0, 0}, {16, 16});
-      }
-      return false;
-    }
-  } watcher;
-  platform::qt::widgetOf(*window().Img_Res)->installEventFilter(&watcher);
+  bool shown = false, finished = false, stoneDrawn = false, markDrawn = false;
+  driver::onShow(*window().Img_Res, [&] {
+    shown = true;
+    finished = GameState == kFinished;
+    stoneDrawn = sameRegion(boardImage(), {66, 146}, tilesPicture(), {22, 0}, {20, 22});
+    markDrawn = sameRegion(bannerImage(), {19, 26}, marksPicture(), {0, 0}, {16, 16});
+  });
   placeThreeCirclesUnderThreeCrosses();
   pressCell(3, 7);
-  platform::qt::widgetOf(*window().Img_Res)->removeEventFilter(&watcher);
-  EXPECT_TRUE(watcher.shown);
-  EXPECT_TRUE(watcher.finished);
-  EXPECT_TRUE(watcher.stoneDrawn);
-  EXPECT_TRUE(watcher.markDrawn);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(stoneDrawn);
+  EXPECT_TRUE(markDrawn);
 }
 
 enum class Restart { kPressOnTheBoard, kClickOnTheBanner, kNewGame };
@@ -233,9 +233,10 @@ TEST_P(RestartTest, FinishedGameStartsAgainAndNextPressPlays) {
 
   // Outside the bounds nothing happens, also to a finished game: the bounds are
   // strict, so exactly 5 and 165 are outside too.
-  for (QPointF outside : {QPointF(5, 5), QPointF(5, 150), QPointF(150, 5), QPointF(165, 150),
-                          QPointF(150, 165), QPointF(165, 165), QPointF(170, 100)})
-    press(outside);
+  for (driver::Point outside :
+       {driver::Point{5, 5}, driver::Point{5, 150}, driver::Point{150, 5}, driver::Point{165, 150},
+        driver::Point{150, 165}, driver::Point{165, 165}, driver::Point{170, 100}})
+    press(static_cast<float>(outside.x), static_cast<float>(outside.y));
   EXPECT_EQ(GameState, kFinished);
   EXPECT_TRUE(window().Img_Res->Visible());
 
@@ -244,7 +245,7 @@ TEST_P(RestartTest, FinishedGameStartsAgainAndNextPressPlays) {
       pressCell(5, 7);  // below the banner
       break;
     case Restart::kClickOnTheBanner:
-      press(QPointF(72, 90));  // the banner covers the middle rows
+      press(72, 90);  // the banner covers the middle rows
       break;
     case Restart::kNewGame:
       choose(window().M_NewGame);

@@ -1,0 +1,309 @@
+#include "platform/form.h"
+
+#include <algorithm>
+#include <string>
+
+#include "graphics_p.h"
+#include "platform/backend.h"
+#include "platform/runtime.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+namespace platform {
+
+namespace {
+
+// A fixed single border: title bar with the caption and a close box, no maximise
+// or minimise box, not resizable. Borderless: a plain popup.
+constexpr DWORD kFixedSingleStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kBorderlessStyle = WS_POPUP | WS_CLIPCHILDREN;
+
+// The program's icon group in the resources (the icon of the program file, too).
+constexpr WORD kIconResource = 1;
+
+constexpr wchar_t kFormClass[] = L"TesselinForm";
+constexpr wchar_t kOwnerClass[] = L"TesselinOwner";
+
+void registerClasses() {
+  static const bool registered = [] {
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof form;
+    // Double-clicks are reported as such, so that the second press of one is told
+    // apart from a press, and ignored.
+    form.style = CS_DBLCLKS;
+    form.lpfnWndProc = &FormWindow::procedure;
+    form.hInstance = win32::instance();
+    form.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    form.lpszClassName = kFormClass;
+    WNDCLASSEXW owner{};
+    owner.cbSize = sizeof owner;
+    owner.lpfnWndProc = &DefWindowProcW;
+    owner.hInstance = win32::instance();
+    owner.lpszClassName = kOwnerClass;
+    return RegisterClassExW(&form) != 0 && RegisterClassExW(&owner) != 0;
+  }();
+  if (!registered) RaiseError(win32::kOutOfMemory, "Cannot register the window classes");
+}
+
+// Every form is owned by one hidden window, which is never shown: an owned window
+// gets no taskbar button of its own.
+HWND hiddenOwner() {
+  static const HWND owner = CreateWindowExW(0, kOwnerClass, L"Tesselin", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                            nullptr, win32::instance(), nullptr);
+  return owner;
+}
+
+HICON loadIcon(int size) {
+  return static_cast<HICON>(LoadImageW(win32::instance(), MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, size,
+                                       size, LR_DEFAULTCOLOR));
+}
+
+// Integer division that rounds toward minus infinity, for screen coordinates left
+// of or above the primary screen.
+int floorDivide(int value, int divisor) {
+  const int quotient = value / divisor;
+  return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+// Every child window of a form is a picture surface's.
+BOOL CALLBACK relayoutSurface(HWND child, LPARAM scale) {
+  auto* surface = reinterpret_cast<Surface*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+  if (surface != nullptr) surface->layout(static_cast<int>(scale));
+  return TRUE;
+}
+
+}  // namespace
+
+// ---- the window procedure ----
+
+LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* created = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    created->hwnd = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+
+  // The handlers that run program code may unload the form and so destroy this
+  // window and `self`: nothing of it is touched after they return.
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;  // the picture covers the whole client area
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(hwnd, &paint);
+      if (self->background) win32::present(dc, *self->background, self->scale);
+      EndPaint(hwnd, &paint);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      self->pressed(message, wParam, lParam);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      // The second press of a double-click raises nothing.
+      return 0;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 0 && lParam == 0) {
+        self->command(LOWORD(wParam));
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      // Closing through the system unloads the form; the form decides, so the
+      // window is never destroyed here.
+      self->close();
+      return 0;
+    case WM_DPICHANGED:
+      self->dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      delete self;
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+FormWindow::~FormWindow() {
+  if (bigIcon != nullptr) DestroyIcon(bigIcon);
+  if (smallIcon != nullptr) DestroyIcon(smallIcon);
+}
+
+void FormWindow::pressed(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (form_ == nullptr) return;
+  form_->mouseDown(win32::buttonCode(message), win32::shiftCode(wParam),
+                   static_cast<float>(GET_X_LPARAM(lParam)) / static_cast<float>(scale),
+                   static_cast<float>(GET_Y_LPARAM(lParam)) / static_cast<float>(scale));
+}
+
+void FormWindow::command(UINT id) {
+  auto it = commands_.find(id);
+  if (it != commands_.end()) BackendAccess::trigger(*it->second);
+}
+
+void FormWindow::close() {
+  // A disabled window doesn't close.
+  if (form_ != nullptr && IsWindowEnabled(hwnd)) form_->Unload();
+}
+
+void FormWindow::dpiChanged(UINT dpi, const RECT& suggested) {
+  // Moved to a screen of another density: every picture pixel stays a whole square.
+  const int newScale = std::max(1, static_cast<int>(dpi) / 96);
+  SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (newScale == scale || form_ == nullptr) return;
+  scale = newScale;
+  EnumChildWindows(hwnd, &relayoutSurface, scale);
+  form_->fixWindowSize();
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+HMENU FormWindow::menuBar() {
+  if (menuBar_ == nullptr) {
+    menuBar_ = CreateMenu();
+    SetMenu(hwnd, menuBar_);
+  }
+  return menuBar_;
+}
+
+UINT FormWindow::addCommand(MenuItem* item) {
+  // WM_COMMAND carries 16 bits of the id.
+  if (nextCommand_ > 0xFFFF) RaiseError(win32::kOutOfMemory, "Too many menu items");
+  const UINT id = nextCommand_++;
+  commands_.emplace(id, item);
+  return id;
+}
+
+// ---- the form's window ----
+
+Form::~Form() {
+  if (window_ != nullptr) {
+    FormWindow* window = window_;
+    window->detach();
+    pictureBoxes_.clear();
+    menuItems_.clear();
+    window_ = nullptr;
+    DestroyWindow(window->hwnd);
+  }
+}
+
+void Form::createWindow() {
+  registerClasses();
+  const bool borderless = border_ == BorderStyle::kNone;
+  auto* window = new FormWindow(this);
+  // Placed by the system, like any new top-level window; the about window is
+  // placed by the program before it is shown.
+  const int at = borderless ? 0 : CW_USEDEFAULT;
+  HWND hwnd = CreateWindowExW(0, kFormClass, win32::widen(caption_).c_str(),
+                              borderless ? kBorderlessStyle : kFixedSingleStyle, at, at, clientWidth_,
+                              clientHeight_, hiddenOwner(), nullptr, win32::instance(), window);
+  if (hwnd == nullptr) {
+    // Unless the window got as far as WM_NCCREATE, its end didn't delete `window`.
+    if (window->hwnd == nullptr) delete window;
+    RaiseError(win32::kOutOfMemory, "Cannot create the window " + std::string(caption_));
+  }
+  window_ = window;
+  window->scale = win32::scaleFor(hwnd);
+  // The client area is the picture on the background colour, made once here.
+  window->background = std::make_unique<PersistentImage>(clientWidth_, clientHeight_, backColor_, picture_);
+  if (!icons_.empty()) {
+    // The icons of the form are the program's icon, which the resources hold in
+    // several sizes, at the sizes of the system's (already scaled to its DPI).
+    window->bigIcon = loadIcon(GetSystemMetrics(SM_CXICON));
+    window->smallIcon = loadIcon(GetSystemMetrics(SM_CXSMICON));
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(window->bigIcon));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(window->smallIcon));
+  }
+}
+
+void Form::fixWindowSize() {
+  // The client area keeps exactly its size below the menu bar.
+  HWND hwnd = window_->hwnd;
+  const int width = clientWidth_ * window_->scale;
+  const int height = clientHeight_ * window_->scale;
+  const auto style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
+  RECT outer{0, 0, width, height};
+  using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi =
+      win32::systemFunction<AdjustForDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
+  const BOOL menu = GetMenu(hwnd) != nullptr;
+  if (adjustForDpi != nullptr) {
+    adjustForDpi(&outer, style, menu, exStyle, static_cast<UINT>(96 * window_->scale));
+  } else {
+    AdjustWindowRectEx(&outer, style, menu, exStyle);
+  }
+  constexpr UINT kResize = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+  SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top, kResize);
+  // AdjustWindowRectEx reckons with a menu bar of one line; one that wraps takes
+  // more, and the window grows by what the client area still lacks.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const int missingWidth = width - client.right;
+    const int missingHeight = height - client.bottom;
+    if (missingWidth == 0 && missingHeight == 0) break;
+    RECT now;
+    GetWindowRect(hwnd, &now);
+    SetWindowPos(hwnd, nullptr, 0, 0, now.right - now.left + missingWidth,
+                 now.bottom - now.top + missingHeight, kResize);
+  }
+}
+
+void Form::Show(const Form* owner) {
+  Load();
+  if (window_ == nullptr) return;
+  HWND hwnd = window_->hwnd;
+  // Owned by the owner's window, it stays in front of it (GWLP_HWNDPARENT of a
+  // top-level window is its owner).
+  if (owner != nullptr && owner->window_ != nullptr)
+    SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner->window_->hwnd));
+  ShowWindow(hwnd, SW_SHOW);
+  UpdateWindow(hwnd);
+}
+
+void Form::destroyWindow() {
+  FormWindow* window = window_;
+  window->detach();
+  // Also from inside one of the window's own handlers (a press on the about window
+  // unloads it): the procedure touches nothing of the window after the handler.
+  DestroyWindow(window->hwnd);
+}
+
+bool Form::Visible() const { return window_ != nullptr && IsWindowVisible(window_->hwnd) != FALSE; }
+
+bool Form::Enabled() const { return window_ != nullptr && IsWindowEnabled(window_->hwnd) != FALSE; }
+
+void Form::SetEnabled(bool enabled) {
+  // The system then delivers no mouse or keyboard input to the window, its menu
+  // bar or its child windows.
+  if (window_ != nullptr) EnableWindow(window_->hwnd, enabled ? TRUE : FALSE);
+}
+
+int Form::outerX() const {
+  RECT outer;
+  GetWindowRect(window_->hwnd, &outer);
+  return floorDivide(outer.left, window_->scale);
+}
+
+int Form::outerY() const {
+  RECT outer;
+  GetWindowRect(window_->hwnd, &outer);
+  return floorDivide(outer.top, window_->scale);
+}
+
+void Form::moveOuter(int x, int y) {
+  SetWindowPos(window_->hwnd, nullptr, x * window_->scale, y * window_->scale, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace platform

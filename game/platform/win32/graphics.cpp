@@ -1,0 +1,207 @@
+#include "platform/graphics.h"
+
+#include "graphics_p.h"
+// after graphics_p.h, which brings <windows.h>
+#include <wincodec.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "platform/runtime.h"
+
+namespace platform {
+
+namespace {
+
+// Owns one reference to a COM object.
+template <typename T>
+class ComReference {
+ public:
+  ComReference() = default;
+  ~ComReference() {
+    if (object_ != nullptr) object_->Release();
+  }
+  ComReference(const ComReference&) = delete;
+  ComReference& operator=(const ComReference&) = delete;
+  T* operator->() const { return object_; }
+  T* get() const { return object_; }
+  T** out() { return &object_; }
+
+ private:
+  T* object_ = nullptr;
+};
+
+std::uint32_t pixelOf(Color c) {
+  return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | std::uint32_t{c.blue};
+}
+
+// Decodes the picture of a resource path with the system's imaging component
+// (WIC): the resource's bytes, a decoder for whatever format they hold, its first
+// frame converted to 32-bit BGR.
+bool decode(const char* path, win32::Picture& picture) {
+  HRSRC resource = FindResourceW(win32::instance(), win32::resourceName(path).c_str(), RT_RCDATA);
+  if (resource == nullptr) return false;
+  HGLOBAL loaded = LoadResource(win32::instance(), resource);
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  const DWORD size = SizeofResource(win32::instance(), resource);
+  if (bytes == nullptr || size == 0) return false;
+
+  // WIC's objects live in this thread's apartment. Already initialised (by the
+  // program or a test), the call only counts once more, which is harmless.
+  static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  (void)com;
+
+  ComReference<IWICImagingFactory> factory;
+  ComReference<IWICStream> stream;
+  ComReference<IWICBitmapDecoder> decoder;
+  ComReference<IWICBitmapFrameDecode> frame;
+  ComReference<IWICFormatConverter> converter;
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                              reinterpret_cast<void**>(factory.out()))) ||
+      FAILED(factory->CreateStream(stream.out())) ||
+      FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(bytes)), size)) ||
+      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                              decoder.out())) ||
+      FAILED(decoder->GetFrame(0, frame.out())) || FAILED(factory->CreateFormatConverter(converter.out())) ||
+      FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr,
+                                   0.0, WICBitmapPaletteTypeCustom)))
+    return false;
+  UINT width = 0, height = 0;
+  if (FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0 || width > 16384 ||
+      height > 16384)
+    return false;
+  picture.width = static_cast<int>(width);
+  picture.height = static_cast<int>(height);
+  picture.pixels.assign(std::size_t{width} * height, 0);
+  if (FAILED(converter->CopyPixels(nullptr, width * 4, width * height * 4,
+                                   reinterpret_cast<BYTE*>(picture.pixels.data()))))
+    return false;
+  // Blue, green, red and an undefined fourth byte: the fourth goes.
+  for (std::uint32_t& pixel : picture.pixels) pixel &= 0x00FFFFFF;
+  return true;
+}
+
+}  // namespace
+
+namespace win32 {
+
+HINSTANCE instance() { return GetModuleHandleW(nullptr); }
+
+std::wstring widen(const char* utf8) {
+  if (utf8 == nullptr || *utf8 == '\0') return {};
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(std::max(length, 1)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), length);
+  text.resize(static_cast<std::size_t>(std::max(length - 1, 0)));
+  return text;
+}
+
+std::string narrow(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(std::max(length, 1)), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), length, nullptr, nullptr);
+  utf8.resize(static_cast<std::size_t>(std::max(length - 1, 0)));
+  return utf8;
+}
+
+int scaleFor(HWND window) {
+  using GetDpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto dpiForWindow = systemFunction<GetDpiForWindow>(L"user32.dll", "GetDpiForWindow");
+  int dpi = 0;
+  if (dpiForWindow != nullptr && window != nullptr) dpi = static_cast<int>(dpiForWindow(window));
+  if (dpi <= 0) {
+    HDC screen = GetDC(nullptr);
+    dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+  }
+  return std::max(1, dpi / 96);
+}
+
+std::wstring resourceName(const char* path) {
+  std::string_view rest(path);
+  if (rest.starts_with(":/")) rest.remove_prefix(2);
+  std::wstring name;
+  for (char c : rest) {
+    if (c >= 'a' && c <= 'z') {
+      name += static_cast<wchar_t>(c - 'a' + 'A');
+    } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      name += static_cast<wchar_t>(c);
+    } else {
+      name += L'_';
+    }
+  }
+  return name;
+}
+
+const Picture& picture(const char* path) {
+  static std::map<std::string, Picture> pictures;
+  auto it = pictures.find(path);
+  if (it == pictures.end()) {
+    Picture decoded;
+    if (!decode(path, decoded))
+      RaiseError(ErrorNumber::kInvalidPicture, std::string("Invalid picture ") + path);
+    it = pictures.emplace(path, std::move(decoded)).first;
+  }
+  return it->second;
+}
+
+void present(HDC target, const PersistentImage& image, int scale) {
+  const auto copy = static_cast<DWORD>(platform::SRCCOPY);
+  if (scale == 1) {
+    ::BitBlt(target, 0, 0, image.width, image.height, image.dc, 0, 0, copy);
+  } else {
+    // Nearest neighbour: each pixel a crisp square.
+    SetStretchBltMode(target, COLORONCOLOR);
+    StretchBlt(target, 0, 0, image.width * scale, image.height * scale, image.dc, 0, 0, image.width,
+               image.height, copy);
+  }
+}
+
+}  // namespace win32
+
+PersistentImage::PersistentImage(int imageWidth, int imageHeight, Color background, const char* picture)
+    : width(std::max(imageWidth, 1)), height(std::max(imageHeight, 1)) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down: row 0 first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  dc = CreateCompatibleDC(nullptr);
+  if (bitmap == nullptr || dc == nullptr || pixels == nullptr)
+    RaiseError(win32::kOutOfMemory, "Cannot create a persistent image");
+  previous = SelectObject(dc, bitmap);
+  bits = static_cast<std::uint32_t*>(pixels);
+  std::fill(bits, bits + std::size_t(width) * std::size_t(height), pixelOf(background));
+  if (picture != nullptr) {
+    const win32::Picture& source = win32::picture(picture);
+    const int columns = std::min(width, source.width);
+    for (int y = 0; y < std::min(height, source.height); ++y)
+      std::memcpy(bits + std::size_t(y) * std::size_t(width),
+                  source.pixels.data() + std::size_t(y) * source.width, std::size_t(columns) * 4);
+  }
+}
+
+PersistentImage::~PersistentImage() {
+  if (dc != nullptr) {
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+  }
+  if (bitmap != nullptr) DeleteObject(bitmap);
+}
+
+std::int32_t BitBlt(HDC hDestDC, std::int32_t x, std::int32_t y, std::int32_t nWidth, std::int32_t nHeight,
+                    HDC hSrcDC, std::int32_t xSrc, std::int32_t ySrc, std::int32_t dwRop) {
+  if (dwRop != SRCCOPY || hDestDC == nullptr || hSrcDC == nullptr) return 0;
+  // gdi32's own, between the DIB sections of two persistent images.
+  return ::BitBlt(hDestDC, x, y, nWidth, nHeight, hSrcDC, xSrc, ySrc, static_cast<DWORD>(dwRop)) != FALSE ? 1
+                                                                                                          : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,168 @@
+// Inside the Win32 backend only: what its handles and windows stand for, the decoded
+// pictures, the scale of a window's pixels, text in the system's UTF-16, and the
+// backend's door into the interface classes.
+#pragma once
+
+#include "windows_api.h"
+// after windows_api.h
+#include <windowsx.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/form.h"
+#include "platform/menu.h"
+#include "platform/picture_box.h"
+#include "platform/runtime.h"
+
+namespace platform {
+
+// A persistent image: a 32-bit top-down DIB section selected into a memory DC, so
+// that its hDC is a real device context that gdi32 draws on. Each pixel is one
+// 0x00RRGGBB word, rows from the top.
+struct PersistentImage {
+  // The picture (a resource path, or null) on the background colour.
+  PersistentImage(int width, int height, Color background, const char* picture);
+  ~PersistentImage();
+  PersistentImage(const PersistentImage&) = delete;
+  PersistentImage& operator=(const PersistentImage&) = delete;
+
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ previous = nullptr;
+  std::uint32_t* bits = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+// The top-level window of a form. The HWND owns it: it is deleted when the window
+// has been destroyed (WM_NCDESTROY).
+class FormWindow {
+ public:
+  explicit FormWindow(Form* form) : form_(form) {}
+  ~FormWindow();
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  // The form lets go of its window, which is about to be destroyed.
+  void detach() { form_ = nullptr; }
+  HMENU menuBar();
+  // A command id for a menu item, which WM_COMMAND then names; and its end.
+  UINT addCommand(MenuItem* item);
+  void removeCommand(UINT id) { commands_.erase(id); }
+
+  HWND hwnd = nullptr;
+  // Window pixels to the game's pixels: 2 on a screen of 192 DPI.
+  int scale = 1;
+  std::unique_ptr<PersistentImage> background;
+  HICON bigIcon = nullptr;
+  HICON smallIcon = nullptr;
+
+ private:
+  void pressed(UINT message, WPARAM wParam, LPARAM lParam);
+  void command(UINT id);
+  void close();
+  void dpiChanged(UINT dpi, const RECT& suggested);
+
+  Form* form_;
+  HMENU menuBar_ = nullptr;
+  std::map<UINT, MenuItem*> commands_;
+  UINT nextCommand_ = 1;
+};
+
+// A picture surface's child window. The HWND owns it, as a FormWindow.
+class Surface {
+ public:
+  Surface(PictureBox* box, HWND parent, const PictureBoxDesign& design, int scale);
+
+  static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Places the window at its position and size in window pixels.
+  void layout(int newScale);
+  void detach() { box_ = nullptr; }
+
+  HWND hwnd = nullptr;
+
+ private:
+  void pressed(UINT message, WPARAM wParam, LPARAM lParam);
+  void released(LPARAM lParam);
+
+  PictureBox* box_;
+  int left_, top_, width_, height_;  // game pixels
+  int scale_;
+  bool down_ = false;  // a press that a release over the surface makes a click
+};
+
+struct MenuItem::Native {
+  FormWindow* window = nullptr;
+  HMENU menu = nullptr;  // the menu bar or the submenu that holds the item
+  UINT position = 0;     // its place there: items are only ever appended
+  UINT id = 0;           // its command id; 0 for an item of the menu bar
+  HMENU submenu = nullptr;
+  // The submenu that holds the item's own items; made when the first is added.
+  HMENU ownSubmenu();
+};
+
+namespace win32 {
+
+HINSTANCE instance();
+std::wstring widen(const char* utf8);
+std::string narrow(const std::wstring& text);
+
+// A function of a system DLL that older Windows versions lack: null there.
+template <typename Function>
+Function systemFunction(const wchar_t* module, const char* name) {
+  HMODULE handle = GetModuleHandleW(module);
+  FARPROC address = handle != nullptr ? GetProcAddress(handle, name) : nullptr;
+  // Through the generic function pointer type, which converts to any other.
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+}
+
+// The scale of a window's pixels to the game's: its DPI over 96, rounded down and
+// at least 1, so that every picture pixel becomes a whole square of window pixels.
+int scaleFor(HWND window);
+
+// A decoded picture: 0x00RRGGBB words, rows from the top.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+// The picture stored under a resource path, decoded at its first use and kept for
+// the rest of the program. A picture that can't be read raises the runtime's error.
+const Picture& picture(const char* path);
+
+// The name of the resource that holds the picture of a resource path: the path
+// without its leading ":/", upper case, every other character than a letter or a
+// digit made "_" (":/art/background.png" is ART_BACKGROUND_PNG). The build names
+// the resources the same way.
+std::wstring resourceName(const char* path);
+
+// Paints the image at the top-left corner of `target`, each pixel as a square of
+// scale x scale.
+void present(HDC target, const PersistentImage& image, int scale);
+
+// Mouse buttons and shift keys in the codes that press handlers receive.
+std::int16_t buttonCode(UINT message);
+std::int16_t shiftCode(WPARAM wParam);
+
+// The error of a window or bitmap that the system could not make.
+inline constexpr ErrorNumber kOutOfMemory = static_cast<ErrorNumber>(7);
+
+}  // namespace win32
+
+// The backend's door into the interface classes, for itself and win32_platform.h.
+struct BackendAccess {
+  static FormWindow* window(const Form& form) { return form.window_; }
+  static Surface* surface(const PictureBox& box) { return box.surface_; }
+  static const MenuItem::Native& native(const MenuItem& item) { return *item.native_; }
+  static void trigger(MenuItem& item) { item.triggered(); }
+};
+
+}  // namespace platform

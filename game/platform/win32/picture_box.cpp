@@ -1,0 +1,176 @@
+#include "platform/picture_box.h"
+
+#include "graphics_p.h"
+#include "platform/runtime.h"
+
+namespace platform {
+
+namespace {
+
+constexpr wchar_t kSurfaceClass[] = L"TesselinSurface";
+
+void registerSurfaceClass() {
+  static const bool registered = [] {
+    WNDCLASSEXW surface{};
+    surface.cbSize = sizeof surface;
+    // Double-clicks are reported as such, so that the second press of one is told
+    // apart from a press, and ignored.
+    surface.style = CS_DBLCLKS;
+    surface.lpfnWndProc = &Surface::procedure;
+    surface.hInstance = win32::instance();
+    surface.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    surface.lpszClassName = kSurfaceClass;
+    return RegisterClassExW(&surface) != 0;
+  }();
+  if (!registered) RaiseError(win32::kOutOfMemory, "Cannot register the window classes");
+}
+
+}  // namespace
+
+namespace win32 {
+
+std::int16_t buttonCode(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      return kLeftButton;
+    case WM_RBUTTONDOWN:
+      return kRightButton;
+    case WM_MBUTTONDOWN:
+      return kMiddleButton;
+    default:
+      return 0;
+  }
+}
+
+std::int16_t shiftCode(WPARAM wParam) {
+  std::int16_t shift = 0;
+  if (wParam & MK_SHIFT) shift |= kShiftMask;
+  if (wParam & MK_CONTROL) shift |= kCtrlMask;
+  // A mouse message doesn't carry the Alt key; the keyboard state at the time of
+  // the message does.
+  if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
+  return shift;
+}
+
+}  // namespace win32
+
+Surface::Surface(PictureBox* box, HWND parent, const PictureBoxDesign& design, int scale)
+    : box_(box),
+      left_(design.left),
+      top_(design.top),
+      width_(design.width),
+      height_(design.height),
+      scale_(scale) {
+  registerSurfaceClass();
+  const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (design.visible ? WS_VISIBLE : 0);
+  HWND created = CreateWindowExW(0, kSurfaceClass, nullptr, style, left_ * scale_, top_ * scale_,
+                                 width_ * scale_, height_ * scale_, parent, nullptr, win32::instance(), this);
+  if (created == nullptr) RaiseError(win32::kOutOfMemory, "Cannot create a picture surface");
+}
+
+LRESULT CALLBACK Surface::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* created = static_cast<Surface*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    created->hwnd = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
+  auto* self = reinterpret_cast<Surface*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+
+  // As in a form's procedure: after a handler that runs program code, nothing of
+  // `self` is touched, as the handler may have destroyed the window.
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;  // the image covers the whole surface
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(hwnd, &paint);
+      if (self->box_ != nullptr) win32::present(dc, *self->box_->image_, self->scale_);
+      EndPaint(hwnd, &paint);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      self->pressed(message, wParam, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      self->released(lParam);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      // The second press of a double-click raises neither MouseDown nor, with its
+      // release, Click.
+      return 0;
+    case WM_CAPTURECHANGED:
+      self->down_ = false;
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      if (self->box_ != nullptr) self->box_->surface_ = nullptr;
+      delete self;
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Surface::layout(int newScale) {
+  scale_ = newScale;
+  SetWindowPos(hwnd, nullptr, left_ * scale_, top_ * scale_, width_ * scale_, height_ * scale_,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Surface::pressed(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The release belongs to this surface wherever it happens.
+  SetCapture(hwnd);
+  down_ = true;
+  if (box_ == nullptr || !box_->MouseDown) return;
+  std::int16_t button = win32::buttonCode(message);
+  std::int16_t shift = win32::shiftCode(wParam);
+  float x = static_cast<float>(GET_X_LPARAM(lParam)) / static_cast<float>(scale_);
+  float y = static_cast<float>(GET_Y_LPARAM(lParam)) / static_cast<float>(scale_);
+  box_->MouseDown(button, shift, x, y);
+}
+
+void Surface::released(LPARAM lParam) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  const bool click = down_ && PtInRect(&client, at);
+  down_ = false;
+  if (GetCapture() == hwnd) ReleaseCapture();
+  if (click && box_ != nullptr && box_->Click) box_->Click();
+}
+
+PictureBox::PictureBox(const PictureBoxDesign& design, FormWindow& window, PictureBox* parent)
+    : image_(
+          std::make_unique<PersistentImage>(design.width, design.height, design.backColor, design.picture)) {
+  HWND parentWindow = parent != nullptr && parent->surface_ != nullptr ? parent->surface_->hwnd : window.hwnd;
+  surface_ = new Surface(this, parentWindow, design, window.scale);
+}
+
+PictureBox::~PictureBox() {
+  // The child window belongs to its form's window and goes with it.
+  if (surface_ != nullptr) surface_->detach();
+}
+
+HDC PictureBox::hDC() { return image_->dc; }
+
+void PictureBox::Refresh() {
+  if (surface_ != nullptr) RedrawWindow(surface_->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+bool PictureBox::Visible() const {
+  return surface_ != nullptr && (GetWindowLongW(surface_->hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void PictureBox::SetVisible(bool visible) {
+  if (surface_ != nullptr) ShowWindow(surface_->hwnd, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+}  // namespace platform

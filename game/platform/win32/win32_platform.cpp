@@ -1,0 +1,42 @@
+#include "win32_platform.h"
+
+#include "graphics_p.h"
+
+namespace platform::win32 {
+
+HWND windowOf(const Form& form) {
+  const FormWindow* window = BackendAccess::window(form);
+  return window != nullptr ? window->hwnd : nullptr;
+}
+
+HWND windowOf(const PictureBox& box) {
+  const Surface* surface = BackendAccess::surface(box);
+  return surface != nullptr ? surface->hwnd : nullptr;
+}
+
+MenuPlace placeOf(const MenuItem& item) {
+  const auto& native = BackendAccess::native(item);
+  return {native.menu, native.position};
+}
+
+UINT commandOf(const MenuItem& item) { return BackendAccess::native(item).id; }
+
+HWND windowOf(const MenuItem& item) { return BackendAccess::native(item).window->hwnd; }
+
+int scaleOf(HWND window) {
+  auto* form =
+      reinterpret_cast<const FormWindow*>(GetWindowLongPtrW(GetAncestor(window, GA_ROOT), GWLP_USERDATA));
+  return form != nullptr ? form->scale : 1;
+}
+
+PictureView pictureOf(const char* path) {
+  const Picture& decoded = picture(path);
+  return {decoded.width, decoded.height, decoded.pixels.data()};
+}
+
+int scaleOf(const Form& form) {
+  const FormWindow* window = BackendAccess::window(form);
+  return window != nullptr ? window->scale : 1;
+}
+
+}  // namespace platform::win32

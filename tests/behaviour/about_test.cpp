@@ -1,0 +1,96 @@
+// The about window: where it opens, what it blocks, what closes it.
+#include "fixture.h"
+
+using namespace Value;
+
+namespace {
+
+class AboutTest : public GameTest {
+ protected:
+  static void open() { choose(window().M_H_ver); }
+};
+
+TEST_F(AboutTest, OpensFramelessOverTheMainWindowWhereverItStands) {
+  for (driver::Point corner : {driver::Point{0, 0}, driver::Point{300, 200}, driver::Point{37, 451}}) {
+    driver::move(window(), corner);
+    const driver::Rect main = driver::outerRect(window());
+    open();
+    ASSERT_TRUE(form2().Visible());
+    driver::settle();
+    EXPECT_EQ(driver::outerRect(form2()), (driver::Rect{main.x + 13, main.y + 72, 171, 150}))
+        << corner.x << ", " << corner.y;
+    EXPECT_EQ(form2().Left(), window().Left() + 195.0f);  // 13 pixels in twips
+    EXPECT_EQ(form2().Top(), window().Top() + 1080.0f);   // 72 pixels
+    // Window and client area are the same: no title bar, no border.
+    EXPECT_EQ(driver::clientRect(form2()), (driver::Rect{0, 0, 171, 150}));
+    const driver::Frame frame = driver::frame(form2());
+    EXPECT_FALSE(frame.titleBar);
+    EXPECT_FALSE(frame.closeBox);
+    EXPECT_FALSE(frame.resizable);
+    EXPECT_EQ(driver::caption(form2()), "バージョン情報");
+    EXPECT_FALSE(window().Enabled());
+    // Kept in front of the main window by the window system.
+    EXPECT_TRUE(driver::keptInFrontOf(form2(), window()));
+    driver::click(form2(), 80, 70);
+    ASSERT_FALSE(form2().Loaded());
+  }
+}
+
+TEST_F(AboutTest, MainWindowTakesNoInputWhileItIsOpen) {
+  pressCell(3, 7);
+  const int circles = Engine::stones(kFirstPlayer), crosses = Engine::stones(kSecondPlayer);
+  open();
+
+  pressCell(4, 7);
+  EXPECT_FALSE(driver::menuBarOpens(window()));
+  driver::close(window());
+
+  EXPECT_TRUE(window().Loaded());
+  EXPECT_EQ(Engine::stones(kFirstPlayer), circles);
+  EXPECT_EQ(Engine::stones(kSecondPlayer), crosses);
+  EXPECT_TRUE(form2().Visible());
+}
+
+class AboutCloseTest : public AboutTest, public ::testing::WithParamInterface<driver::Button> {};
+
+TEST_P(AboutCloseTest, AnyButtonAnywhereClosesItAndTheGameGoesOn) {
+  chooseLevel(2);  // the reply goes on top of (3, 7)
+  pressCell(3, 7);
+  for (driver::Point at : {driver::Point{0, 0}, driver::Point{170, 149}, driver::Point{85, 100}}) {
+    open();
+    driver::click(form2(), at.x, at.y, GetParam());
+    EXPECT_FALSE(form2().Loaded());
+    EXPECT_TRUE(window().Enabled());
+  }
+  EXPECT_TRUE(driver::menuBarOpens(window()));
+  pressCell(4, 7);
+  EXPECT_EQ(Engine::getBordState(4, 7), kFirstPlayer);
+  EXPECT_EQ(Engine::stones(kSecondPlayer), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, AboutCloseTest,
+                         ::testing::Values(driver::Button::kLeft, driver::Button::kRight,
+                                           driver::Button::kMiddle),
+                         buttonName);
+
+TEST_F(AboutTest, KeysDoNotCloseIt) {
+  open();
+  for (driver::Key key : {driver::Key::kEscape, driver::Key::kReturn, driver::Key::kSpace, driver::Key::kX})
+    driver::pressKey(form2(), key);
+  EXPECT_TRUE(form2().Visible());
+  EXPECT_FALSE(window().Enabled());
+}
+
+// However the about window closes, the main window takes input again.
+TEST_F(AboutTest, AnyOtherCloseEnablesTheMainWindow) {
+  for (int i = 0; i < 3; ++i) {
+    open();
+    driver::close(form2());
+    EXPECT_FALSE(form2().Loaded());
+    EXPECT_TRUE(window().Enabled());
+  }
+  pressCell(3, 7);
+  EXPECT_EQ(Engine::getBordState(3, 7), kFirstPlayer);
+}
+
+}  // namespace

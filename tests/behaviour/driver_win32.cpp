@@ -1,0 +1,421 @@
+// The behaviour driver on the Win32 backend: window messages as the system sends
+// them for the user's input, and the windows, menus and DIB sections read back
+// through the Windows API. Runs under Wine on the session's X server.
+#include <gtest/gtest.h>
+
+#include "win32_platform.h"
+// after win32_platform.h, which brings <windows.h>
+#include <windowsx.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "driver.h"
+
+namespace driver {
+
+namespace {
+
+std::string narrow(const wchar_t* text) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (length <= 1) return {};
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
+  utf8.resize(static_cast<std::size_t>(length - 1));
+  return utf8;
+}
+
+int floorDivide(int value, int divisor) {
+  const int quotient = value / divisor;
+  return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+// The system sends no mouse or keyboard input to a disabled window, nor to any
+// window inside a disabled one.
+bool takesInput(HWND window) {
+  for (HWND w = window; w != nullptr; w = GetAncestor(w, GA_PARENT)) {
+    if (w == GetDesktopWindow()) break;
+    if (!IsWindowEnabled(w)) return false;
+  }
+  return true;
+}
+
+struct ButtonMessages {
+  UINT down;
+  UINT up;
+  WPARAM state;
+};
+
+ButtonMessages messagesOf(Button button) {
+  switch (button) {
+    case Button::kLeft:
+      return {WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON};
+    case Button::kRight:
+      return {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON};
+    default:
+      return {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON};
+  }
+}
+
+// A press and release at a point of a window's client area, in window pixels: the
+// press goes to the visible child at the point, the release to the window that has
+// captured the mouse, else to the one under the point.
+void clickWindow(HWND window, POINT at, Button button) {
+  HWND target = ChildWindowFromPointEx(window, at, CWP_SKIPINVISIBLE);
+  while (target != nullptr && target != window) {
+    // Descend to the innermost child: the banner lies in the board surface.
+    POINT inner = at;
+    MapWindowPoints(window, target, &inner, 1);
+    HWND deeper = ChildWindowFromPointEx(target, inner, CWP_SKIPINVISIBLE);
+    if (deeper == nullptr || deeper == target) break;
+    target = deeper;
+  }
+  if (target == nullptr) target = window;
+  POINT local = at;
+  MapWindowPoints(window, target, &local, 1);
+  if (!takesInput(target)) return;
+  const ButtonMessages m = messagesOf(button);
+  SendMessageW(target, m.down, m.state, MAKELPARAM(local.x, local.y));
+  // The press may have closed the window.
+  HWND receiver = GetCapture() != nullptr ? GetCapture() : (IsWindow(target) ? target : nullptr);
+  if (receiver != nullptr) {
+    POINT released = at;
+    MapWindowPoints(window, receiver, &released, 1);
+    SendMessageW(receiver, m.up, 0, MAKELPARAM(released.x, released.y));
+  }
+  settle();
+}
+
+// What a test watches on a surface: its paints, and a callback for its showing.
+struct Watch {
+  WNDPROC original = nullptr;
+  int paints = 0;
+  std::function<void()> shown;
+};
+
+std::map<HWND, Watch>& watches() {
+  static std::map<HWND, Watch> all;
+  return all;
+}
+
+LRESULT CALLBACK watchingProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto it = watches().find(hwnd);
+  if (it == watches().end()) return DefWindowProcW(hwnd, message, wParam, lParam);
+  const WNDPROC original = it->second.original;
+  if (message == WM_PAINT) ++it->second.paints;
+  if (message == WM_SHOWWINDOW && wParam != FALSE && it->second.shown) {
+    auto shown = it->second.shown;
+    shown();
+  }
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    watches().erase(hwnd);
+  }
+  return CallWindowProcW(original, hwnd, message, wParam, lParam);
+}
+
+Watch& watchOf(const platform::PictureBox& box) {
+  HWND hwnd = platform::win32::windowOf(box);
+  auto it = watches().find(hwnd);
+  if (it == watches().end()) {
+    it = watches().emplace(hwnd, Watch{}).first;
+    it->second.original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&watchingProcedure)));
+  }
+  return it->second;
+}
+
+// A top-down 32-bit DIB section of our own, to copy pixels through gdi32 into:
+// it has the orientation that it was made with.
+class Snapshot {
+ public:
+  Snapshot(int width, int height) : width_(width), height_(height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bits_ = static_cast<const std::uint32_t*>(bits);
+    dc_ = CreateCompatibleDC(nullptr);
+    previous_ = SelectObject(dc_, bitmap_);
+  }
+  ~Snapshot() {
+    SelectObject(dc_, previous_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+  void copyFrom(HDC source) {
+    BitBlt(dc_, 0, 0, width_, height_, source, 0, 0, static_cast<DWORD>(platform::SRCCOPY));
+    GdiFlush();
+  }
+  std::uint32_t at(int x, int y) const { return bits_[static_cast<std::size_t>(y) * width_ + x]; }
+
+ private:
+  int width_, height_;
+  HBITMAP bitmap_ = nullptr;
+  HDC dc_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  const std::uint32_t* bits_ = nullptr;
+};
+
+// The size of the DIB section that a persistent image's device context holds.
+SIZE dibSizeOf(platform::HDC hdc) {
+  DIBSECTION section{};
+  HGDIOBJ bitmap = GetCurrentObject(hdc, OBJ_BITMAP);
+  if (bitmap == nullptr || GetObjectW(bitmap, sizeof section, &section) != sizeof section ||
+      section.dsBm.bmBitsPixel != 32) {
+    ADD_FAILURE() << "the device context holds no 32-bit DIB section";
+    return {0, 0};
+  }
+  return {section.dsBm.bmWidth, section.dsBm.bmHeight};
+}
+
+Rgb rgbOf(std::uint32_t word) {
+  return {static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
+          static_cast<std::uint8_t>(word)};
+}
+
+void collectMenu(HMENU menu, const std::string& indent, std::vector<std::string>& lines) {
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[256] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_SUBMENU;
+    info.dwTypeData = text;
+    info.cch = 255;
+    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+    lines.push_back(indent + ((info.fType & MFT_SEPARATOR) ? std::string("-") : narrow(text)));
+    if (info.hSubMenu != nullptr) collectMenu(info.hSubMenu, indent + "  ", lines);
+  }
+}
+
+Rect scaled(RECT r, int scale) {
+  return {floorDivide(r.left, scale), floorDivide(r.top, scale), (r.right - r.left) / scale,
+          (r.bottom - r.top) / scale};
+}
+
+}  // namespace
+
+void click(const platform::PictureBox& box, float x, float y, Button button) {
+  HWND hwnd = platform::win32::windowOf(box);
+  const int scale = platform::win32::scaleOf(hwnd);
+  // A point inside the window pixel that covers the game's (x, y).
+  const POINT at{static_cast<LONG>(std::floor(x * static_cast<float>(scale))),
+                 static_cast<LONG>(std::floor(y * static_cast<float>(scale)))};
+  clickWindow(hwnd, at, button);
+}
+
+float pressResolution(const platform::PictureBox& box) {
+  return 1.0f / static_cast<float>(platform::win32::scaleOf(platform::win32::windowOf(box)));
+}
+
+void click(const platform::Form& form, int x, int y, Button button) {
+  HWND hwnd = platform::win32::windowOf(form);
+  const int scale = platform::win32::scaleOf(form);
+  clickWindow(hwnd, POINT{x * scale, y * scale}, button);
+}
+
+void choose(const platform::MenuItem& item) {
+  HWND hwnd = platform::win32::windowOf(item);
+  // A menu of a disabled window doesn't open, so none of its items can be chosen;
+  // a chosen item's command is posted to the window.
+  if (!takesInput(hwnd)) return;
+  PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(platform::win32::commandOf(item), 0), 0);
+  settle();
+}
+
+bool menuBarOpens(const platform::Form& form) {
+  // The system opens the menu of an enabled window's menu bar on a click; a
+  // disabled window gets no click.
+  HWND hwnd = platform::win32::windowOf(form);
+  HMENU bar = GetMenu(hwnd);
+  return takesInput(hwnd) && bar != nullptr && GetMenuItemCount(bar) > 0 &&
+         (GetMenuState(bar, 0, MF_BYPOSITION) & (MF_DISABLED | MF_GRAYED)) == 0;
+}
+
+void pressKey(const platform::Form& form, Key key) {
+  HWND hwnd = platform::win32::windowOf(form);
+  if (!takesInput(hwnd)) return;
+  const WPARAM vk = key == Key::kEscape   ? VK_ESCAPE
+                    : key == Key::kReturn ? VK_RETURN
+                    : key == Key::kSpace  ? VK_SPACE
+                                          : 'X';
+  const UINT scan = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
+  // Posted, as the keyboard's messages are; the loop translates them into WM_CHAR.
+  PostMessageW(hwnd, WM_KEYDOWN, vk, static_cast<LPARAM>(1 | (scan << 16)));
+  PostMessageW(hwnd, WM_KEYUP, vk, static_cast<LPARAM>(1 | (scan << 16) | (3u << 30)));
+  settle();
+}
+
+void close(const platform::Form& form) {
+  // What the close box sends, whatever state the window is in.
+  PostMessageW(platform::win32::windowOf(form), WM_SYSCOMMAND, SC_CLOSE, 0);
+  settle();
+}
+
+void move(const platform::Form& form, Point corner) {
+  const int scale = platform::win32::scaleOf(form);
+  SetWindowPos(platform::win32::windowOf(form), nullptr, corner.x * scale, corner.y * scale, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  settle();
+}
+
+void settle() {
+  MSG message;
+  for (int round = 0; round < 3; ++round) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      // The end of the program's last window posts WM_QUIT; the tests go on.
+      if (message.message == WM_QUIT) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
+Rect outerRect(const platform::Form& form) {
+  RECT r;
+  GetWindowRect(platform::win32::windowOf(form), &r);
+  return scaled(r, platform::win32::scaleOf(form));
+}
+
+Rect clientRect(const platform::Form& form) {
+  HWND hwnd = platform::win32::windowOf(form);
+  RECT outer, client;
+  GetWindowRect(hwnd, &outer);
+  GetClientRect(hwnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  const int scale = platform::win32::scaleOf(form);
+  return {(origin.x - outer.left) / scale, (origin.y - outer.top) / scale, client.right / scale,
+          client.bottom / scale};
+}
+
+Rect geometry(const platform::PictureBox& box) {
+  HWND hwnd = platform::win32::windowOf(box);
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(nullptr, GetAncestor(hwnd, GA_PARENT), reinterpret_cast<POINT*>(&r), 2);
+  return scaled(r, platform::win32::scaleOf(hwnd));
+}
+
+bool shown(const platform::PictureBox& box) {
+  return IsWindowVisible(platform::win32::windowOf(box)) != FALSE;
+}
+
+std::string caption(const platform::Form& form) {
+  wchar_t text[256] = {};
+  GetWindowTextW(platform::win32::windowOf(form), text, 255);
+  return narrow(text);
+}
+
+Frame frame(const platform::Form& form) {
+  HWND hwnd = platform::win32::windowOf(form);
+  const auto style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  Frame f;
+  f.titleBar = (style & WS_CAPTION) == WS_CAPTION;
+  f.closeBox = f.titleBar && (style & WS_SYSMENU) != 0;
+  f.minimizeBox = f.titleBar && (style & WS_MINIMIZEBOX) != 0;
+  f.maximizeBox = f.titleBar && (style & WS_MAXIMIZEBOX) != 0;
+  f.resizable = (style & WS_THICKFRAME) != 0;
+  f.icon =
+      SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0) != 0 && SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0) != 0;
+  return f;
+}
+
+bool keptInFrontOf(const platform::Form& form, const platform::Form& owner) {
+  return GetWindow(platform::win32::windowOf(form), GW_OWNER) == platform::win32::windowOf(owner);
+}
+
+std::vector<std::string> menuTree(const platform::Form& form) {
+  std::vector<std::string> lines;
+  HMENU bar = GetMenu(platform::win32::windowOf(form));
+  if (bar != nullptr) collectMenu(bar, "", lines);
+  return lines;
+}
+
+bool checkMarkShown(const platform::MenuItem& item) {
+  const platform::win32::MenuPlace place = platform::win32::placeOf(item);
+  return (GetMenuState(place.menu, place.position, MF_BYPOSITION) & MF_CHECKED) != 0;
+}
+
+Image image(platform::HDC hdc) {
+  const SIZE size = dibSizeOf(hdc);
+  Image image{size.cx, size.cy, {}};
+  if (size.cx == 0) return image;
+  Snapshot copy(size.cx, size.cy);
+  copy.copyFrom(hdc);
+  image.pixels.reserve(static_cast<std::size_t>(size.cx) * size.cy);
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) image.pixels.push_back(rgbOf(copy.at(x, y)));
+  return image;
+}
+
+void fill(platform::HDC hdc, Rect area, Rgb colour) {
+  // Behind the platform's back, with gdi32 straight into the bitmap.
+  HBRUSH brush = CreateSolidBrush(RGB(colour.red, colour.green, colour.blue));
+  const RECT r{area.x, area.y, area.x + area.width, area.y + area.height};
+  FillRect(hdc, &r, brush);
+  DeleteObject(brush);
+  GdiFlush();
+}
+
+Image presented(const platform::PictureBox& box) {
+  HWND hwnd = platform::win32::windowOf(box);
+  const int scale = platform::win32::scaleOf(hwnd);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  // What the window's device context shows.
+  Snapshot copy(client.right, client.bottom);
+  HDC screen = GetDC(hwnd);
+  copy.copyFrom(screen);
+  ReleaseDC(hwnd, screen);
+  Image image{client.right / scale, client.bottom / scale, {}};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) image.pixels.push_back(rgbOf(copy.at(x * scale, y * scale)));
+  return image;
+}
+
+Image picture(const char* path) {
+  const platform::win32::PictureView view = platform::win32::pictureOf(path);
+  Image image{view.width, view.height, {}};
+  for (int i = 0; i < view.width * view.height; ++i) image.pixels.push_back(rgbOf(view.pixels[i]));
+  return image;
+}
+
+void watchPaints(const platform::PictureBox& box) { watchOf(box).paints = 0; }
+
+int paints(const platform::PictureBox& box) { return watchOf(box).paints; }
+
+void onShow(const platform::PictureBox& box, std::function<void()> then) {
+  watchOf(box).shown = std::move(then);
+}
+
+}  // namespace driver
+
+namespace {
+
+LONG WINAPI onCrash(EXCEPTION_POINTERS* e) {
+  std::printf("crashed: exception %08lx at %p\n", e->ExceptionRecord->ExceptionCode,
+              e->ExceptionRecord->ExceptionAddress);
+  std::fflush(stdout);
+  ExitProcess(3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A crash ends the run with a report instead of a dialog that nobody answers.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+  SetUnhandledExceptionFilter(onCrash);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

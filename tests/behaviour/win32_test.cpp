@@ -1,0 +1,184 @@
+// What only the Win32 backend has to get right: the mouse messages of a picture
+// surface (button codes, shift state, double-clicks), the windows' owners, and the
+// program's icon.
+#include "win32_platform.h"
+// after win32_platform.h, which brings <windows.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+
+using namespace Value;
+
+namespace {
+
+// A window with one surface that records what its handlers receive.
+class ProbeForm final : public platform::Form {
+ public:
+  ProbeForm() : Form({.caption = "probe", .clientWidth = 60, .clientHeight = 40}) {}
+  ~ProbeForm() override { Unload(); }
+  std::vector<std::string> events;
+  HWND surface() const { return platform::win32::windowOf(*box_); }
+
+ private:
+  void CreateControls() override {
+    box_ = AddPictureBox({.left = 10, .top = 5, .width = 40, .height = 30});
+    box_->MouseDown = [this](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
+      events.push_back("down " + std::to_string(button) + " " + std::to_string(shift) + " " +
+                       std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)));
+    };
+    box_->Click = [this] { events.push_back("click"); };
+  }
+  platform::PictureBox* box_ = nullptr;
+};
+
+struct Message {
+  UINT message;
+  WPARAM state;
+  int x;
+  int y;
+};
+
+struct MouseCase {
+  const char* name;
+  std::vector<Message> messages;
+  bool alt;
+  std::vector<std::string> events;
+};
+
+TEST(Win32SurfaceTest, MouseMessagesBecomePressesAndClicks) {
+  const MouseCase cases[] = {
+      {"left press and release",
+       {{WM_LBUTTONDOWN, MK_LBUTTON, 3, 4}, {WM_LBUTTONUP, 0, 3, 4}},
+       false,
+       {"down 1 0 3 4", "click"}},
+      {"right, shift and control held",
+       {{WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT | MK_CONTROL, 39, 29}, {WM_RBUTTONUP, 0, 39, 29}},
+       false,
+       {"down 2 3 39 29", "click"}},
+      {"middle, alt held",
+       {{WM_MBUTTONDOWN, MK_MBUTTON, 0, 0}, {WM_MBUTTONUP, 0, 1, 1}},
+       true,
+       {"down 4 4 0 0", "click"}},
+      // The release outside the surface makes no click.
+      {"released elsewhere",
+       {{WM_LBUTTONDOWN, MK_LBUTTON, 5, 5}, {WM_LBUTTONUP, 0, 45, 5}},
+       false,
+       {"down 1 0 5 5"}},
+      // The second press of a double-click raises neither a press nor a click.
+      {"double-click",
+       {{WM_LBUTTONDOWN, MK_LBUTTON, 8, 8},
+        {WM_LBUTTONUP, 0, 8, 8},
+        {WM_LBUTTONDBLCLK, MK_LBUTTON, 8, 8},
+        {WM_LBUTTONUP, 0, 8, 8}},
+       false,
+       {"down 1 0 8 8", "click"}},
+  };
+  for (const MouseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProbeForm form;
+    form.Show();
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_MENU] = c.alt ? 0x80 : 0;
+    SetKeyboardState(keys);
+    // In window pixels, which are the game's pixels times the scale.
+    const int scale = platform::win32::scaleOf(form.surface());
+    for (const Message& m : c.messages)
+      SendMessageW(form.surface(), m.message, m.state, MAKELPARAM(m.x * scale, m.y * scale));
+    keys[VK_MENU] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(form.events, c.events);
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+}
+
+class Win32WindowTest : public GameTest {};
+
+// After a win a press on the board starts the next game; the second press of a
+// double-click there must not go on to place a stone.
+TEST_F(Win32WindowTest, DoubleClickOnTheBoardIsOnePress) {
+  placeThreeCirclesUnderThreeCrosses();
+  pressCell(3, 7);
+  ASSERT_EQ(GameState, kFinished);
+  HWND board = platform::win32::windowOf(*window().Main_PB);
+  const int scale = platform::win32::scaleOf(board);
+  const LPARAM at = MAKELPARAM((15 + 20 * 5) * scale, (15 + 20 * 7) * scale);
+  SendMessageW(board, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(board, WM_LBUTTONUP, 0, at);
+  SendMessageW(board, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  SendMessageW(board, WM_LBUTTONUP, 0, at);
+  EXPECT_EQ(GameState, kInPlay);
+  EXPECT_EQ(Engine::stones(kFirstPlayer) + Engine::stones(kSecondPlayer), 0);
+}
+
+// Owned windows get no taskbar button: the main window is owned by a window that is
+// never shown, the about window by the main window.
+TEST_F(Win32WindowTest, NoTaskbarButtonOfItsOwn) {
+  HWND main = platform::win32::windowOf(window());
+  HWND owner = GetWindow(main, GW_OWNER);
+  ASSERT_NE(owner, nullptr);
+  EXPECT_FALSE(IsWindowVisible(owner));
+  EXPECT_EQ(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  choose(window().M_H_ver);
+  HWND about = platform::win32::windowOf(form2());
+  EXPECT_EQ(GetWindow(about, GW_OWNER), main);
+  EXPECT_EQ(GetWindowLongW(about, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  EXPECT_NE(GetWindowLongW(about, GWL_STYLE) & WS_POPUP, 0);
+}
+
+// The icon's images are PNG files in the resources: the system must make icons of
+// the sizes it asks for from them.
+TEST_F(Win32WindowTest, IconsOfTheSystemsSizes) {
+  HWND main = platform::win32::windowOf(window());
+  const struct {
+    WPARAM which;
+    int size;
+  } icons[] = {{ICON_BIG, GetSystemMetrics(SM_CXICON)}, {ICON_SMALL, GetSystemMetrics(SM_CXSMICON)}};
+  for (const auto& icon : icons) {
+    auto* handle = reinterpret_cast<HICON>(SendMessageW(main, WM_GETICON, icon.which, 0));
+    ASSERT_NE(handle, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(handle, &info));
+    BITMAP colour{};
+    ASSERT_NE(info.hbmColor, nullptr);
+    GetObjectW(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, icon.size);
+    EXPECT_EQ(colour.bmHeight, icon.size);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+  }
+}
+
+// On a screen of 192 DPI (the second run of these tests) every pixel of the
+// board's image is a crisp 2 x 2 square of window pixels, and the windows are laid
+// out at twice their size.
+TEST_F(Win32WindowTest, HighDensityShowsEveryPixelAsASquare) {
+  HWND main = platform::win32::windowOf(window());
+  const int scale = platform::win32::scaleOf(window());
+  if (scale == 1) GTEST_SKIP() << "a screen of 96 DPI";
+  RECT client;
+  GetClientRect(main, &client);
+  EXPECT_EQ(client.right, 195 * scale);
+  EXPECT_EQ(client.bottom, 312 * scale);
+  pressCell(3, 7);
+  ASSERT_EQ(Engine::getBordState(3, 7), kFirstPlayer);
+
+  HWND board = platform::win32::windowOf(*window().Main_PB);
+  GetClientRect(board, &client);
+  ASSERT_EQ(client.right, 175 * scale);
+  ASSERT_EQ(client.bottom, 174 * scale);
+  const driver::Image image = boardImage();
+  HDC screen = GetDC(board);
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) {
+      const COLORREF shown = GetPixel(screen, x, y);
+      const driver::Rgb want = image.at(x / scale, y / scale);
+      ASSERT_EQ(shown, RGB(want.red, want.green, want.blue)) << x << ", " << y;
+    }
+  }
+  ReleaseDC(board, screen);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The built Tesselin.exe, read with the cross toolchain's binutils:
+#  - a window program (the GUI subsystem), not a console one;
+#  - its imports: the system's own DLLs only, none of MinGW's runtime DLLs;
+#  - its resources: the pictures under the names the program looks them up by,
+#    the version resource with the project's version, and the manifest with its
+#    DPI awareness.
+# Usage: check_exe.sh Tesselin.exe BINUTILS_PREFIX "1, 0, 0, 1"
+set -euo pipefail
+exe=$1 tools=$2 version_text=$3
+objdump=${tools}objdump objcopy=${tools}objcopy strings=${tools}strings
+
+failures=0
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+
+headers=$("$objdump" -p "$exe")
+
+echo "== subsystem"
+grep '^Subsystem' <<<"$headers"
+grep -q '^Subsystem.*(Windows GUI)' <<<"$headers" || fail "not a window program"
+
+echo "== imports"
+system_dlls="KERNEL32.dll USER32.dll GDI32.dll ole32.dll msvcrt.dll"
+dlls=$(awk '/DLL Name:/ {print $3}' <<<"$headers")
+sed 's/^/    DLL Name: /' <<<"$dlls"
+for d in $dlls; do
+  ok=0
+  for s in $system_dlls; do [ "${d,,}" = "${s,,}" ] && ok=1; done
+  [ "$ok" -eq 1 ] || fail "imports $d, which is no system DLL"
+done
+
+echo "== resources"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$objcopy" -O binary -j .rsrc "$exe" "$work/rsrc.bin"
+"$strings" -el "$work/rsrc.bin" >"$work/wide.txt"
+"$strings" -n 6 "$work/rsrc.bin" >"$work/narrow.txt"
+for name in ART_BACKGROUND_PNG ART_TILES_PNG ART_MARKS_PNG ART_BANNER_PNG ART_ABOUT_PNG; do
+  grep -qx "$name" "$work/wide.txt" || fail "no picture resource $name"
+done
+while IFS='|' read -r key value; do
+  got=$(awk -v k="$key" 'prev == k {print; exit} {prev = $0}' "$work/wide.txt")
+  echo "    $key: $got"
+  [ "$got" = "$value" ] || fail "$key is '$got', not '$value'"
+done <<EOF2
+FileDescription|Tesselin
+FileVersion|$version_text
+InternalName|Tesselin
+OriginalFilename|Tesselin.exe
+ProductVersion|$version_text
+EOF2
+for setting in 'PerMonitorV2' 'true/pm' 'Microsoft.Windows.Common-Controls' 'asInvoker'; do
+  grep -q "$setting" "$work/narrow.txt" || fail "the manifest lacks $setting"
+done
+# The pictures and the icon's images, each a whole PNG file.
+pngs=$(grep -ao 'IEND' "$work/rsrc.bin" | wc -l)
+echo "    $pngs PNG files"
+[ "$pngs" -ge 9 ] || fail "$pngs PNG files in the resources, not the 5 pictures and 4 icon sizes"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "all checks passed"
