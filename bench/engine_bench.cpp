@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the engine: the computer's move, the end test, and whole games
 // played through the exported functions. Each benchmark also counts heap
 // allocations per iteration, which must stay 0.

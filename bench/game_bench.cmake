@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The program's benchmark: one press against the strong computer, offscreen.
 if(TARGET tesselin_game)
   find_package(Qt6 REQUIRED COMPONENTS Test)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One press on the board in one-player mode at the strong level: from the press
 // event to the person's stone and the computer's reply both drawn into the board's
 // image and repainted on the (offscreen) screen.

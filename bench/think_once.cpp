@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One call of Think through the exported function, for counting its
 // instructions: valgrind --tool=callgrind --toggle-collect=Think
 // gravcol_think_once [CASE], where CASE names a board of the known answers

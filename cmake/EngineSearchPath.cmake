@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The search path by which a program finds the engine that it loads by name: next
 # to the program in the build tree, in the library folder beside bin/ once
 # installed. The program carries the same path in both places; a path rewritten at

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # tesselin_warnings(target): the project's warning level on one of our own targets.
 function(tesselin_warnings target)
   if(MSVC)

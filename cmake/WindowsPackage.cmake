@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The release archive for Windows players (CPack, ZIP): Tesselin.exe, Gravcol.dll
 # and a short read-me in one folder, as a player downloads it. Only the component
 # "player" goes into it; the engine's own install rules (the DLL, its import

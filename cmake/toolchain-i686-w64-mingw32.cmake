@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-build for 32-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-i686).
 # Programs built here run on this machine under Wine (wine32), which CTest
 # starts as the emulator of every test that runs a Windows program.

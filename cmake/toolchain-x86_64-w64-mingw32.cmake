@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-build for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64):
 # Gravcol.dll for 64-bit programs. Its tests run on this machine under Wine
 # (wine64, in a 64-bit prefix).

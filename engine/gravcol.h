@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * gravcol.h -- the public interface of Gravcol, the Tesselin game engine.
  *

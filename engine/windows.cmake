@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Gravcol.dll for 32-bit and for 64-bit Windows: the exports and their ordinals
 # from a .def file, a version resource generated from the project's version, and
 # the C and C++ runtimes linked in, so that the library needs nothing beyond the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "API.h"
 
 #include "gravcol.h"

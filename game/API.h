@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's functions, declared from the library Gravcol, and the block transfer.
 // What each engine function does, and the codes it speaks, is gravcol.h's to say.
 // Every engine argument reaches the engine as the address of a 32-bit variable that

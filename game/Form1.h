@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the board, the result banner and the menus, the flow of turns,
 // the drawing, and the mode and difficulty settings.
 #pragma once

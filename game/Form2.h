@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The about window: one picture with the title and the rules. A press of any mouse
 // button anywhere on it closes it; while it is open the main window is disabled.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program-wide game variables. A side is named by its player code, the code of
 // its stones on the engine's board; game modes and game states are types of their
 // own, though they share the numbers 100 and 200 with the sides.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MainModule.h"
 #include "platform/runtime.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Tesselin.exe for Windows: a window program (no console) that loads Gravcol.dll
 # from its own folder at the first engine call, with the C and C++ runtimes linked
 # in, so that it needs nothing beyond the system's own DLLs. Its resources: the

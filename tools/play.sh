@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Play Tesselin: on Debian 12, installs the packages of tools/packages-play.txt that
 # are missing (with sudo when not root), builds the release preset and starts the
 # game. Run it again to play again; only what changed is rebuilt.

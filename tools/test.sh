@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole test suite, twice: a normal build (with clang-tidy over its sources) and
 # one under AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian
 # packages, built and checked; then Tesselin.exe and Gravcol.dll for 32-bit Windows

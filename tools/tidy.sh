@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # clang-tidy over the sources that ship (the engine and the program), with the
 # checks of .clang-tidy and every warning an error. Needs the compile commands of
 # a configured build (default: build/default).

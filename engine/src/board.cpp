@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board and the placement rule.
 #include "engine.h"
 

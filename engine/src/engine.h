@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's core: one board, the random-move percentage and the random
 // source, with every operation of the game's rules and of the computer's move.
 // The exported C functions are a thin shell over one process-wide Engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seven exported C functions: each reads its arguments through the
 // caller's addresses and hands them to the process-wide engine.
 #define GRAVCOL_BUILDING_LIBRARY

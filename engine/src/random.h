@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random source behind the computer's random moves, and the one the
 // library ships with. Tests replace it to script exact draws.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line runs through a cell and the end-of-game test.
 //
 // Every operation here is the one walk of engine.h in a direction: a start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's move: one stone of look-ahead.
 //
 // Every column that can take a stone offers its lowest empty cell. A candidate

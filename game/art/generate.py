@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Draws every picture of Tesselin from code and writes the PNGs beside this script.
 
     /usr/bin/python3 game/art/generate.py [--out DIR]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checked integer arithmetic of the game code, the same on every backend.
 #include <cmath>
 #include <limits>

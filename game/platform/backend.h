@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside the platform only: what the backend-neutral code asks of every backend,
 // beyond the members of the interface classes that each backend implements.
 #pragma once

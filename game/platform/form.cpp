@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a window does the same on every backend: the order of loading, the unload
 // handler's say, the count of loaded windows, positions in twips and the controls'
 // bookkeeping. The window itself is the backend's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window of the program: loaded from its design, hidden, with its load handler run
 // to the end; shown; enabled and disabled; placed in twips; unloaded, which runs its
 // unload handler. When the last loaded window is unloaded the program ends.

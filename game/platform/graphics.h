@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing: colours, the device-context handle of a persistent image, and the block
 // transfer that copies rectangles of pixels between persistent images.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Functions that the program declares from a shared library. Nothing is bound when
 // the program starts: the first call of each function loads the library by name
 // (unless it is loaded already), looks the function up by its exported name and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu items of a window's menu bar: nested items, separators, an access key marked
 // by "&" in the caption, a check mark that only the program sets and clears, and a
 // click event. The items of an array share one click handler, which receives the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture surface: a rectangle of a window with its own persistent image. The
 // image starts as the surface's picture on its background colour, receives all
 // drawing through its hDC, also while the surface is hidden, and is what the surface

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form runtime's program-wide services: starting the program, ending it, the
 // standard handling of unhandled errors, and the checked integer arithmetic of the
 // game code (16-bit values, 32-bit values, -1/0 truth values).

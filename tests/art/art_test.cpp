@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures as the program sees them: loaded from the embedded resources, with
 // the sizes and the regions that the drawing copies from or draws onto. A picture
 // that is regenerated with a shifted square or a slightly different ground breaks

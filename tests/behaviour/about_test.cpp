@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The about window: where it opens, what it blocks, what closes it.
 #include "fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What is drawn, read back pixel by pixel from the persistent images.
 #include "fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The behaviour tests' view of a backend: input delivered the way the window system
 // delivers it, the windows read back the way the window system shows them, and the
 // persistent images read pixel by pixel. Each backend has its driver

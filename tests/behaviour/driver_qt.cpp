@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The behaviour driver on the Qt backend: Qt's events as the window system would
 // send them, on the offscreen platform, and Qt's widgets read back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The behaviour driver on the Win32 backend: window messages as the system sends
 // them for the user's input, and the windows, menus and DIB sections read back
 // through the Windows API. Runs under Wine on the session's X server.

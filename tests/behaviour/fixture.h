@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the behaviour cases share: the program started in the test process, as its
 // own start-up procedure starts it, input and reading through the backend's
 // driver, and direct access to the engine instance that the program has loaded,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flow of turns, driven by mouse presses on the board surface.
 #include <cmath>
 #include <ostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What only the Win32 backend has to get right: the mouse messages of a picture
 // surface (button codes, shift state, double-clicks), the windows' owners, and the
 // program's icon.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: its frame, its menus and the settings they hold.
 #include <cmath>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's core, driven directly: placement, runs, scores and the
 // computer's choice, with a scripted random source.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine through its exported C functions, as any program sees it.
 #include <gtest/gtest.h>
 

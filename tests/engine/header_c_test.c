@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The public header compiles as C, and its declarations match the library's. */
 #include "gravcol.h"
 

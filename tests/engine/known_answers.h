@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Known answers of the engine: boards given as lists of stones, a query, and
 // the answer. Plain C++ with no test framework, so that every test program of
 // the engine (the native suites and the Windows one) reads the same tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library as a program that loads it at run time sees it: found by name
 // through the ordinary search, its functions by their exported names, and a
 // dynamic symbol table with the seven names and nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine under libFuzzer, through its seven exported functions only, as
 // any program that loads the library sees it.
 //

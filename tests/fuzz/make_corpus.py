@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the fuzz target's seed inputs into corpus/ beside this script.
 
 An input is a sequence of calls: one byte whose top five bits name the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The about window as Qt builds it; its behaviour is tested on every backend in
 // tests/behaviour.
 #include <QWindow>

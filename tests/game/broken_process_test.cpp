@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a process with a broken engine or no display: each ends with one
 // line on stderr that says what is wrong, and exit status 1, never a crash or an
 // abort, and never a game that goes on wrong.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tests that run the program as a process share: the build's own folder, a
 // scratch folder of their own, and a child process whose stdout and stderr are
 // collected apart, line by line as they come.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as real desktops run it, seen from outside the process: on a private X
 // server under the desktops' platform themes, started with Qt's own command-line
 // options, and on a Wayland compositor, where the compositor's own screenshot shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Double-clicks as the window system reports them: press, release, a second press
 // that Qt turns into a double-click event, release. The second press raises no
 // MouseDown and no Click anywhere, so a double-click acts as one press.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * A stand-in for the engine under its file name: the seven functions, a board with
  * the placement rule and no four in a row ever, and a Think that answers whatever

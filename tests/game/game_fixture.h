@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window tests share: the program started in-process on Qt's offscreen
 // platform, real mouse events for the board, and direct access to the engine
 // instance that the program has loaded, for setting up positions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window tests on a screen of twice the pixel density.
 #include <cstdlib>
 

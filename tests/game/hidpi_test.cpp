@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On a screen with two device pixels to the logical pixel, every picture pixel is
 // shown as a crisp 2 x 2 square, and the game's geometry stays in logical pixels.
 #include <QPixmap>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window tests, in one application made before the first test.
 #include "game_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu bar under the fonts and styles a desktop gives it: the three captions on
 // one line inside the window's width, none folded away, the client area unchanged.
 #include <QApplication>

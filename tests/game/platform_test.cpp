@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form runtime's block copy and arithmetic, against the rules they implement.
 #include <gtest/gtest.h>
 

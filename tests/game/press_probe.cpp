@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own start-up, then one press with the left button on the bottom
 // cell of column 3, as the mouse delivers it. Once the press handler has returned,
 // with the computer's reply inside it, the probe writes what the board holds and

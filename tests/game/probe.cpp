@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own start-up with what a test can see from outside the process: a
 // line "shown" on stderr whenever a window is shown, and, as soon as the program
 // runs, with the argument

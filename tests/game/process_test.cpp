@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a process: started without its engine, and ended by Quit.
 #include <gtest/gtest.h>
 

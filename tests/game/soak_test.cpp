@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A soak of the whole program: thousands of random clicks with every button, on and
 // off the board and on the banner, menu choices, and about windows opened and closed
 // by a click, each delivered as the mouse and the menus deliver it. Every click on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as Qt builds it; the behaviour of the window and its menus is
 // tested on every backend in tests/behaviour.
 #include <QKeySequence>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The release archive as a player downloads it: made with CPack from the build, it
 # holds one folder with exactly Tesselin.exe, Gravcol.dll (the very files of the
 # build) and README.txt (Windows line ends), and is unzipped into UNZIP_DIR, where

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built Gravcol.dll, read with the cross toolchain's binutils, for what a
 # program that loads it cannot see:
 #  - its export table: exactly the seven plain names, with their ordinals;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built Tesselin.exe, read with the cross toolchain's binutils:
 #  - a window program (the GUI subsystem), not a console one;
 #  - its imports: the system's own DLLs only, none of MinGW's runtime DLLs;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gravcol.dll as a Windows program meets it: loaded by the name "Gravcol",
 // bound by name and by ordinal, and called with every argument the address of an
 // integer. On 32-bit Windows the calls are stdcall, made in assembly, so that the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Tesselin.exe as a player meets it, under Wine on the session's X server: the real
 # window is found by its caption, a real pointer click (xdotool) lands on the
 # bottom cell of column 3, and a screenshot of the screen (ImageMagick's import)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own start-up on the Win32 backend, with what a test can see from
 // outside the process: a line "shown" on stderr once the main window is shown,
 // and then, as the first event of the program's loop, with the argument "quit" the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tesselin.exe as a process under Wine: started without its engine it shows the
 // runtime's error report in a real message box, which this test reads and
 // answers, and ends with status 1 without ever showing its window; it never loads

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A Wine session of the build's own: a Wine prefix in the build tree, so that runs
 # and machines share no state, and a private X server (Xvfb) for the windows.
 #

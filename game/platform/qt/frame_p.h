@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside the Qt backend only: the parts of a window's frame that the backend makes
 // itself, the menu bar and, where the window system draws none that fits, the title
 // bar.

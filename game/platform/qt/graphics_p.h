@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside the Qt backend only: what its handles and windows stand for, the decoded
 // pictures, and the codes of presses.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt backend's own widgets behind the interface classes, for the tests and the
 // benchmark that drive and read the program through Qt. The program never includes
 // this header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside the Win32 backend only: what its handles and windows stand for, the decoded
 // pictures, the scale of a window's pixels, text in the system's UTF-16, and the
 // backend's door into the interface classes.

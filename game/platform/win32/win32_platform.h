@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 backend's own windows and menus behind the interface classes, for the
 // tests that drive and read the program through the Windows API. The program never
 // includes this header.

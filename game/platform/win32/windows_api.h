@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // <windows.h> for the Win32 backend and for the tests that drive it. The system's
 // SRCCOPY is a macro, which would rewrite the interface's constant of the same name
 // wherever graphics.h came after it; so the interface comes first, the two values
