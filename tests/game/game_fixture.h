@@ -15,73 +15,21 @@
 #include <QWidget>
 #include <QtTest/QTest>
 #include <cstdint>
-#include <initializer_list>
-#include <ostream>
 #include <string>
 
-#include "API.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "MainModule.h"
-#include "Value.h"
 #include "platform/graphics.h"
 #include "platform/qt/qt_platform.h"
+#include "positions.h"
 
-// Modes and states print as the numbers the game code gives them.
-namespace Value {
-inline std::ostream& operator<<(std::ostream& out, Mode mode) { return out << static_cast<int>(mode); }
-inline std::ostream& operator<<(std::ostream& out, State state) { return out << static_cast<int>(state); }
-}  // namespace Value
-
-// The engine that the program has loaded, through the program's own binding.
-namespace Engine {
-using API::getBordState;
-using API::initBord;
-using API::setStone;
-using API::Think;
-int stones(std::int32_t code);  // how many cells hold `code`
-}  // namespace Engine
-
-struct Stone {
-  std::int32_t column;
-  std::int32_t row;
-  std::int32_t code;
-};
-
-// A full board without four in a row: pairs of columns alternate, each row shifted
-// by one pair.
-std::int32_t fullBoardCode(std::int32_t column, std::int32_t row);
-
-class GameTest : public ::testing::Test {
+class GameTest : public PositionTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   static Form1& window() { return form1(); }
-  // Places the stones through the engine, in the given order.
-  static void place(std::initializer_list<Stone> stones);
-  // Circles at (0..2, 7) under crosses at (0..2, 6): a circle at (3, 7) wins, and a
-  // cross there blocks.
-  static void placeThreeCirclesUnderThreeCrosses() {
-    place({{0, 7, Value::kFirstPlayer},
-           {1, 7, Value::kFirstPlayer},
-           {2, 7, Value::kFirstPlayer},
-           {0, 6, Value::kSecondPlayer},
-           {1, 6, Value::kSecondPlayer},
-           {2, 6, Value::kSecondPlayer}});
-  }
-  // Crosses at (0..2, 7) under circles at (0, 6) and (1, 6): a cross at (3, 7) wins.
-  static void placeThreeCrossesUnderTwoCircles() {
-    place({{0, 7, Value::kSecondPlayer},
-           {1, 7, Value::kSecondPlayer},
-           {2, 7, Value::kSecondPlayer},
-           {0, 6, Value::kFirstPlayer},
-           {1, 6, Value::kFirstPlayer}});
-  }
-  // Fills the board with fullBoardCode, column by column from the bottom, leaving
-  // out the cells given.
-  static void fillBoardExcept(std::initializer_list<Stone> gaps);
-
   // A press of `button` at (x, y) of the board surface, as the mouse delivers it.
   static void press(QPointF at, Qt::MouseButton button = Qt::LeftButton);
   static void pressCell(std::int32_t column, std::int32_t row) {
