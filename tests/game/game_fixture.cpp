@@ -60,13 +60,3 @@ void GameTest::paintIntoBoard(QRect area, QColor colour) {
   }
   return ::testing::AssertionSuccess();
 }
-
-QImage presented(QWidget* widget) {
-  const QImage shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const qreal ratio = shown.devicePixelRatio();
-  QImage logical(widget->size(), QImage::Format_RGB32);
-  for (int y = 0; y < logical.height(); ++y)
-    for (int x = 0; x < logical.width(); ++x)
-      logical.setPixel(x, y, shown.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio)));
-  return logical;
-}

@@ -65,9 +65,6 @@ class GameTest : public PositionTest {
 // CTest lists them at build time).
 int runWindowTests(int argc, char** argv);
 
-// What a widget shows, one sample per logical pixel (its top-left device pixel).
-QImage presented(QWidget* widget);
-
 // A test name for a mouse button.
 inline std::string buttonName(const ::testing::TestParamInfo<Qt::MouseButton>& info) {
   switch (info.param) {
