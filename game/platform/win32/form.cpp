@@ -29,21 +29,13 @@ constexpr wchar_t kOwnerClass[] = L"TesselinOwner";
 
 void registerClasses() {
   static const bool registered = [] {
-    WNDCLASSEXW form{};
-    form.cbSize = sizeof form;
-    // Double-clicks are reported as such, so that the second press of one is told
-    // apart from a press, and ignored.
-    form.style = CS_DBLCLKS;
-    form.lpfnWndProc = &FormWindow::procedure;
-    form.hInstance = win32::instance();
-    form.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    form.lpszClassName = kFormClass;
+    if (!win32::registerPressClass(kFormClass, &FormWindow::procedure)) return false;
     WNDCLASSEXW owner{};
     owner.cbSize = sizeof owner;
     owner.lpfnWndProc = &DefWindowProcW;
     owner.hInstance = win32::instance();
     owner.lpszClassName = kOwnerClass;
-    return RegisterClassExW(&form) != 0 && RegisterClassExW(&owner) != 0;
+    return RegisterClassExW(&owner) != 0;
   }();
   if (!registered) RaiseError(win32::kOutOfMemory, "Cannot register the window classes");
 }
@@ -80,12 +72,7 @@ BOOL CALLBACK relayoutSurface(HWND child, LPARAM scale) {
 // ---- the window procedure ----
 
 LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* created = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    created->hwnd = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = win32::windowObject<FormWindow>(hwnd, message, lParam);
   if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
 
   // The handlers that run program code may unload the form and so destroy this
@@ -93,13 +80,9 @@ LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, L
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // the picture covers the whole client area
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(hwnd, &paint);
-      if (self->background) win32::present(dc, *self->background, self->scale);
-      EndPaint(hwnd, &paint);
+    case WM_PAINT:
+      win32::paint(hwnd, self->background.get(), self->scale);
       return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:

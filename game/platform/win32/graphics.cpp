@@ -161,6 +161,13 @@ void present(HDC target, const PersistentImage& image, int scale) {
   }
 }
 
+void paint(HWND window, const PersistentImage* image, int scale) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  if (image != nullptr) present(dc, *image, scale);
+  EndPaint(window, &paint);
+}
+
 }  // namespace win32
 
 PersistentImage::PersistentImage(int imageWidth, int imageHeight, Color background, const char* picture)

@@ -148,6 +148,26 @@ std::wstring resourceName(const char* path);
 // Paints the image at the top-left corner of `target`, each pixel as a square of
 // scale x scale.
 void present(HDC target, const PersistentImage& image, int scale);
+// Answers WM_PAINT: the image (if any) presented on the window.
+void paint(HWND window, const PersistentImage* image, int scale);
+
+// The object that a window of the backend stands for (a FormWindow or a Surface),
+// for its window procedure: passed to CreateWindowExW as the creation parameter, it
+// is given the window's handle and kept in the window's user data at WM_NCCREATE.
+// Null before that, and once WM_NCDESTROY has cleared the user data.
+template <typename Window>
+Window* windowObject(HWND hwnd, UINT message, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* created = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    created->hwnd = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
+  return reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// Registers a window class that takes presses, with the arrow over it: false if the
+// system refuses it.
+bool registerPressClass(const wchar_t* name, WNDPROC procedure);
 
 // Mouse buttons and shift keys in the codes that press handlers receive.
 std::int16_t buttonCode(UINT message);

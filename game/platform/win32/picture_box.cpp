@@ -11,24 +11,26 @@ namespace {
 constexpr wchar_t kSurfaceClass[] = L"TesselinSurface";
 
 void registerSurfaceClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW surface{};
-    surface.cbSize = sizeof surface;
-    // Double-clicks are reported as such, so that the second press of one is told
-    // apart from a press, and ignored.
-    surface.style = CS_DBLCLKS;
-    surface.lpfnWndProc = &Surface::procedure;
-    surface.hInstance = win32::instance();
-    surface.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    surface.lpszClassName = kSurfaceClass;
-    return RegisterClassExW(&surface) != 0;
-  }();
+  static const bool registered = win32::registerPressClass(kSurfaceClass, &Surface::procedure);
   if (!registered) RaiseError(win32::kOutOfMemory, "Cannot register the window classes");
 }
 
 }  // namespace
 
 namespace win32 {
+
+bool registerPressClass(const wchar_t* name, WNDPROC procedure) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  // Double-clicks are reported as such, so that the second press of one is told
+  // apart from a press, and ignored.
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance();
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.lpszClassName = name;
+  return RegisterClassExW(&windowClass) != 0;
+}
 
 std::int16_t buttonCode(UINT message) {
   switch (message) {
@@ -70,12 +72,7 @@ Surface::Surface(PictureBox* box, HWND parent, const PictureBoxDesign& design, i
 }
 
 LRESULT CALLBACK Surface::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* created = static_cast<Surface*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    created->hwnd = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* self = reinterpret_cast<Surface*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = win32::windowObject<Surface>(hwnd, message, lParam);
   if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
 
   // As in a form's procedure: after a handler that runs program code, nothing of
@@ -83,13 +80,9 @@ LRESULT CALLBACK Surface::procedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // the image covers the whole surface
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(hwnd, &paint);
-      if (self->box_ != nullptr) win32::present(dc, *self->box_->image_, self->scale_);
-      EndPaint(hwnd, &paint);
+    case WM_PAINT:
+      win32::paint(hwnd, self->box_ != nullptr ? self->box_->image_.get() : nullptr, self->scale_);
       return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
