@@ -8,11 +8,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd) unzip=$2
 
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -44,8 +40,4 @@ grep -q "MIT" "$unzip/$folder/README.txt" || fail "README.txt names no licence"
 # The screenshot check finds the game here.
 ln -sfn "$folder" "$unzip/game"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "all checks passed"
+finish

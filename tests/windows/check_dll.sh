@@ -14,11 +14,7 @@ set -euo pipefail
 dll=$1 implib=$2 tools=$3 arch=${4:-x86}
 objdump=${tools}objdump nm=${tools}nm
 
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 
 # name, ordinal, argument bytes (the stdcall decoration: setStone@12)
 exports="setStone 1 12
@@ -49,14 +45,7 @@ $found
 instead of
 $wanted"
 
-echo "== imports"
-dlls=$(awk '/DLL Name:/ {print $3}' <<<"$headers")
-sed 's/^/    DLL Name: /' <<<"$dlls"
-for d in $dlls; do
-  ok=0
-  for s in $system_dlls; do [ "${d,,}" = "${s,,}" ] && ok=1; done
-  [ "$ok" -eq 1 ] || fail "imports $d, which is no system DLL"
-done
+check_imports "$headers" "$system_dlls"
 
 echo "== import library"
 symbols=$("$nm" "$implib")
@@ -66,8 +55,4 @@ while read -r name ordinal bytes; do
 done <<<"$exports"
 grep ' T ' <<<"$symbols" | sed 's/^/    /'
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "all checks passed"
+finish

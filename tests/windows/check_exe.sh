@@ -11,11 +11,7 @@ set -euo pipefail
 exe=$1 tools=$2 version_text=$3
 objdump=${tools}objdump objcopy=${tools}objcopy strings=${tools}strings
 
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 
 headers=$("$objdump" -p "$exe")
 
@@ -23,15 +19,7 @@ echo "== subsystem"
 grep '^Subsystem' <<<"$headers"
 grep -q '^Subsystem.*(Windows GUI)' <<<"$headers" || fail "not a window program"
 
-echo "== imports"
-system_dlls="KERNEL32.dll USER32.dll GDI32.dll ole32.dll msvcrt.dll"
-dlls=$(awk '/DLL Name:/ {print $3}' <<<"$headers")
-sed 's/^/    DLL Name: /' <<<"$dlls"
-for d in $dlls; do
-  ok=0
-  for s in $system_dlls; do [ "${d,,}" = "${s,,}" ] && ok=1; done
-  [ "$ok" -eq 1 ] || fail "imports $d, which is no system DLL"
-done
+check_imports "$headers" "KERNEL32.dll USER32.dll GDI32.dll ole32.dll msvcrt.dll"
 
 echo "== resources"
 work=$(mktemp -d)
@@ -61,8 +49,4 @@ pngs=$(grep -ao 'IEND' "$work/rsrc.bin" | wc -l)
 echo "    $pngs PNG files"
 [ "$pngs" -ge 9 ] || fail "$pngs PNG files in the resources, not the 5 pictures and 4 icon sizes"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "all checks passed"
+finish

@@ -12,11 +12,7 @@ session=$(cd "$1" && pwd) bin=$2 tiles=$(realpath "$3") shot=$(realpath -m "$4")
 here=$(cd "$(dirname "$0")" && pwd)
 run() { bash "$here/wine_session.sh" run "$session" "$@"; }
 
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 
 # The pixel at (x, y) of a PNG as RRGGBB.
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
@@ -78,8 +74,4 @@ patterns=$(convert "$shot" -crop "195x${menu}+$left+$((top - menu))" +repage -co
 echo "menu bar: $patterns different columns of text"
 [ "$patterns" -ge 20 ] || fail "the menu captions do not render as text ($patterns column patterns)"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed; the screenshot is $shot"
-  exit 1
-fi
-echo "all checks passed; the screenshot is $shot"
+finish "the screenshot is $shot"

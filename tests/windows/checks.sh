@@ -1,0 +1,34 @@
+# SPDX-License-Identifier: MIT
+# What the file and screenshot checks share, sourced by each: failures counted
+# rather than ending the script, so that one run names every fault, a summary
+# with the exit status, and the look at a PE file's imports.
+
+failures=0
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+
+# Ends the check: status 1 after any failure. An argument is added to the last line.
+finish() {
+  local also=${1:+; $1}
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures failed$also"
+    exit 1
+  fi
+  echo "all checks passed$also"
+}
+
+# The DLLs that `objdump -p` output ($1) imports, each one of the system's own
+# ($2, names compared without case).
+check_imports() {
+  local headers=$1 allowed=$2 dlls d s ok
+  echo "== imports"
+  dlls=$(awk '/DLL Name:/ {print $3}' <<<"$headers")
+  sed 's/^/    DLL Name: /' <<<"$dlls"
+  for d in $dlls; do
+    ok=0
+    for s in $allowed; do [ "${d,,}" = "${s,,}" ] && ok=1; done
+    [ "$ok" -eq 1 ] || fail "imports $d, which is no system DLL"
+  done
+}
