@@ -61,6 +61,17 @@ constexpr LevelItem kLevels[] = {{"弱い", 40}, {"普通", 20}, {"強い", 0}};
 constexpr platform::Color kBoardColor{255, 231, 228};
 constexpr platform::Color kSourceColor{240, 240, 240};  // never on screen
 
+// A source strip's box: it lies right of the client area and is never shown.
+constexpr platform::PictureBoxDesign sourceStrip(int left, int top, int width, int height, const char* picture) {
+  return {.left = left,
+          .top = top,
+          .width = width,
+          .height = height,
+          .backColor = kSourceColor,
+          .picture = picture,
+          .visible = false};
+}
+
 }  // namespace
 
 Form1::Form1()
@@ -76,21 +87,8 @@ Form1::Form1()
       M_GS_L([this](std::int16_t& Index) { M_GS_L_Click(Index); }) {}
 
 void Form1::CreateControls() {
-  // The two source strips lie right of the client area and are never shown.
-  PB_RESIMG = AddPictureBox({.left = 221,
-                             .top = 237,
-                             .width = 98,
-                             .height = 44,
-                             .backColor = kSourceColor,
-                             .picture = ":/art/marks.png",
-                             .visible = false});
-  PB_TileData = AddPictureBox({.left = 217,
-                               .top = 187,
-                               .width = 117,
-                               .height = 27,
-                               .backColor = kSourceColor,
-                               .picture = ":/art/tiles.png",
-                               .visible = false});
+  PB_RESIMG = AddPictureBox(sourceStrip(221, 237, 98, 44, ":/art/marks.png"));
+  PB_TileData = AddPictureBox(sourceStrip(217, 187, 117, 27, ":/art/tiles.png"));
   Main_PB = AddPictureBox({.left = 10, .top = 22, .width = 175, .height = 174, .backColor = kBoardColor});
   Main_PB->MouseDown = [this](std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
     Main_PB_MouseDown(Button, Shift, X, Y);

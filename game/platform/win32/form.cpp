@@ -77,21 +77,12 @@ LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, L
 
   // The handlers that run program code may unload the form and so destroy this
   // window and `self`: nothing of it is touched after they return.
+  if (win32::buttonDown(*self, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // the picture covers the whole client area
     case WM_PAINT:
       win32::paint(hwnd, self->background.get(), self->scale);
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-      self->pressed(message, wParam, lParam);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-      // The second press of a double-click raises nothing.
       return 0;
     case WM_COMMAND:
       if (HIWORD(wParam) == 0 && lParam == 0) {

@@ -56,6 +56,8 @@ class FormWindow {
   // A command id for a menu item, which WM_COMMAND then names; and its end.
   UINT addCommand(MenuItem* item);
   void removeCommand(UINT id) { commands_.erase(id); }
+  // A mouse button's press at a point of the client area (win32::buttonDown).
+  void pressed(UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND hwnd = nullptr;
   // Window pixels to the game's pixels: 2 on a screen of 192 DPI.
@@ -65,7 +67,6 @@ class FormWindow {
   HICON smallIcon = nullptr;
 
  private:
-  void pressed(UINT message, WPARAM wParam, LPARAM lParam);
   void command(UINT id);
   void close();
   void dpiChanged(UINT dpi, const RECT& suggested);
@@ -86,11 +87,12 @@ class Surface {
   // Places the window at its position and size in window pixels.
   void layout(int newScale);
   void detach() { box_ = nullptr; }
+  // A mouse button's press on the surface (win32::buttonDown).
+  void pressed(UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND hwnd = nullptr;
 
  private:
-  void pressed(UINT message, WPARAM wParam, LPARAM lParam);
   void released(LPARAM lParam);
 
   PictureBox* box_;
@@ -163,6 +165,28 @@ Window* windowObject(HWND hwnd, UINT message, LPARAM lParam) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
   }
   return reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// What a form's window and a picture surface both do with a mouse button going
+// down: the first press of a gesture goes to the window's `pressed`; the second
+// press of a double-click (the classes take double-clicks, so it comes as a
+// message of its own) raises nothing, and so, on a surface, its release makes no
+// Click either. True when the message was one of these.
+template <typename Window>
+bool buttonDown(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      window.pressed(message, wParam, lParam);
+      return true;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Registers a window class that takes presses, with the arrow over it: false if the

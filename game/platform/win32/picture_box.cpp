@@ -77,27 +77,17 @@ LRESULT CALLBACK Surface::procedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
 
   // As in a form's procedure: after a handler that runs program code, nothing of
   // `self` is touched, as the handler may have destroyed the window.
+  if (win32::buttonDown(*self, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // the image covers the whole surface
     case WM_PAINT:
       win32::paint(hwnd, self->box_ != nullptr ? self->box_->image_.get() : nullptr, self->scale_);
       return 0;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-      self->pressed(message, wParam, lParam);
-      return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
       self->released(lParam);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-      // The second press of a double-click raises neither MouseDown nor, with its
-      // release, Click.
       return 0;
     case WM_CAPTURECHANGED:
       self->down_ = false;
