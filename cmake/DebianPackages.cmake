@@ -19,6 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # A component's dependencies become Depends on the same version of the other package.
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The binaries without the sections that a plain strip leaves in them.
+set(CPACK_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianStrip.cmake)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME tesselin)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
