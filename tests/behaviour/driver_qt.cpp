@@ -15,7 +15,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
-#include <cstdlib>
 #include <map>
 
 #include "driver.h"
@@ -236,7 +235,7 @@ void onShow(const platform::PictureBox& box, std::function<void()> then) {
 // The behaviour tests run on Qt's offscreen platform unless told otherwise, also
 // when CTest lists them at build time.
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  platform::qt::preferOffscreen();
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
