@@ -8,14 +8,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/qt/qt_platform.h"
 
 // The program's own ELF header, placed there by the linker.
 extern "C" const ElfW(Ehdr) __ehdr_start;  // NOLINT(bugprone-reserved-identifier): the linker's name
@@ -24,18 +31,34 @@ namespace platform {
 
 namespace {
 
+// Where the loader keeps its cache of the libraries in the system's folders.
+constexpr char kSystemCache[] = "/etc/ld.so.cache";
+
 // Handles of the libraries loaded so far, by the name the program declared.
 std::map<std::string, void*>& loadedLibraries() {
   static std::map<std::string, void*> libraries;
   return libraries;
 }
 
-// The folders that dlopen searches for a name without a slash, in its order: the
-// program's DT_RPATH with $ORIGIN filled in, LD_LIBRARY_PATH as the process started
-// with it, DT_RUNPATH, then the system's default folders. glibc consults its cache
-// (ld.so.cache) just before the default folders; a library that only the cache finds
-// elsewhere is not in this list.
-std::vector<std::string> searchFolders() {
+// Whether a folder is one of the system's default folders of libraries: /lib,
+// /usr/lib, their lib64 forms and their multiarch folders (/usr/lib/x86_64-linux-gnu).
+bool isDefaultFolder(std::string_view folder) {
+  constexpr std::array<std::string_view, 4> kRoots{"/lib", "/usr/lib", "/lib64", "/usr/lib64"};
+  return std::ranges::any_of(kRoots, [folder](std::string_view root) {
+    if (!folder.starts_with(root)) return false;
+    // The folder itself, or one folder in it.
+    const std::string_view rest = folder.substr(root.size());
+    return rest.empty() || (rest.size() > 1 && rest[0] == '/' && rest.find('/', 1) == std::string_view::npos);
+  });
+}
+
+// The files that dlopen tries for a name without a slash, in its order: the name in
+// each folder of the program's DT_RPATH with $ORIGIN filled in, of LD_LIBRARY_PATH as
+// the process started with it and of DT_RUNPATH; then what the system's cache
+// (ld.so.cache) gives for the name; then the name in the system's default folders.
+// glibc lists the folders without saying which list each comes from, so the default
+// folders are told by their names, as the run of them that ends the list.
+std::vector<std::string> searchPaths(const std::string& file) {
   void* program = dlopen(nullptr, RTLD_NOW);
   Dl_serinfo size{};
   if (program == nullptr || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0) return {};
@@ -46,7 +69,15 @@ std::vector<std::string> searchFolders() {
   if (dlinfo(program, RTLD_DI_SERINFO, info) != 0) return {};
   std::vector<std::string> folders;
   for (unsigned int i = 0; i < info->dls_cnt; ++i) folders.emplace_back(info->dls_serpath[i].dls_name);
-  return folders;
+
+  auto defaults = folders.end();
+  while (defaults != folders.begin() && isDefaultFolder(*(defaults - 1))) --defaults;
+  const auto inFolder = [&file](const std::string& folder) { return std::string(folder).append("/").append(file); };
+  std::vector<std::string> paths;
+  std::transform(folders.begin(), defaults, std::back_inserter(paths), inFolder);
+  for (std::string& path : qt::cachedLibraryPaths(kSystemCache, file)) paths.push_back(std::move(path));
+  std::transform(defaults, folders.end(), std::back_inserter(paths), inFolder);
+  return paths;
 }
 
 enum class Candidate {
@@ -101,8 +132,7 @@ Candidate examine(const std::string& path) {
 // A damaged library file must not take the program down before it can say so: the
 // file that dlopen will map is found along the same search and looked at first.
 void checkBeforeLoading(const char* library, const std::string& file) {
-  for (const std::string& folder : searchFolders()) {
-    const std::string path = std::string(folder).append("/").append(file);
+  for (const std::string& path : searchPaths(file)) {
     switch (examine(path)) {
       case Candidate::kAbsent:
       case Candidate::kOtherKind:
@@ -135,6 +165,42 @@ void* loadLibrary(const char* library) {
 }
 
 }  // namespace
+
+// The system's cache: a header of 48 bytes, then one entry of 24 bytes per library
+// (flags; the offsets of its file name and of its path, from the start of the
+// file; two words the loader alone reads), then the strings the offsets point into.
+std::vector<std::string> qt::cachedLibraryPaths(const std::string& cache, const std::string& file) {
+  constexpr char kMagic[] = "glibc-ld.so.cache1.1";
+  constexpr std::size_t kHeaderSize = 48, kEntrySize = 24, kCountAt = 20;
+  constexpr std::size_t kNameAt = 4, kPathAt = 8;
+
+  std::ifstream in(cache, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < kHeaderSize || bytes.compare(0, sizeof kMagic - 1, kMagic) != 0) return {};
+  const auto word = [&bytes](std::size_t at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+  };
+  // The string at an offset, or nothing where it doesn't end inside the file.
+  const auto text = [&bytes](std::uint32_t at) -> std::optional<std::string_view> {
+    if (at >= bytes.size()) return std::nullopt;
+    const std::size_t end = bytes.find('\0', at);
+    if (end == std::string::npos) return std::nullopt;
+    return std::string_view(bytes).substr(at, end - at);
+  };
+
+  const std::uint64_t count = word(kCountAt);
+  if (kHeaderSize + count * kEntrySize > bytes.size()) return {};
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t entry = kHeaderSize + i * kEntrySize;
+    const auto name = text(word(entry + kNameAt));
+    const auto path = text(word(entry + kPathAt));
+    if (name && path && *name == file) paths.emplace_back(*path);
+  }
+  return paths;
+}
 
 void* BindLibraryFunction(const char* library, const char* function) {
   void* handle = loadLibrary(library);
