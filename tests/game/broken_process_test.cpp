@@ -270,4 +270,16 @@ INSTANTIATE_TEST_SUITE_P(Environments, NoDisplayTest,
                                            DisplayCase{"NeitherDisplayAnswers", nullptr, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A platform that fails for another reason than its display, as one whose plugin is
+// missing from a damaged install, is not passed off as a missing display: the line
+// gives what Qt said of the platform.
+TEST_F(BrokenProcessTest, APlatformThatCannotStartIsNamedAsQtNamesIt) {
+  const Outcome outcome = run(binaryFolder() / "Tesselin", {}, {{"QT_QPA_PLATFORM", "tesselin-nowhere"}});
+  EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(outcome);
+  EXPECT_EQ(outcome.err,
+            "Tesselin: the window system could not be started "
+            "(Could not find the Qt platform plugin \"tesselin-nowhere\" in \"\")\n");
+  EXPECT_EQ(outcome.out, "");
+}
+
 }  // namespace

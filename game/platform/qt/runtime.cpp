@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,8 +24,10 @@ namespace {
 // Without a display Qt's platform plugin fails while the application is created, and
 // Qt ends with qFatal: a few lines that advise reinstalling the program, then an
 // abort. So while the application is created its messages are held back: on that
-// fatal message the program says in one line that no display could be opened and
-// ends with status 1; otherwise the messages are passed on as they came.
+// fatal message the program says in one line that no display could be opened, or,
+// where the platform failed for another reason (a plugin missing from a damaged
+// install, say), what Qt said of it, and ends with status 1; otherwise the messages
+// are passed on as they came.
 struct HeldMessage {
   QtMsgType type;
   QByteArray file;
@@ -37,10 +40,26 @@ struct HeldMessage {
 QtMessageHandler passOnTo = nullptr;
 std::vector<HeldMessage> heldMessages;
 
+// What Qt's X11 and Wayland platforms say when their display server doesn't answer.
+bool saysNoDisplay(const HeldMessage& message) {
+  return message.text.contains(QLatin1String("could not connect to display")) ||
+         message.text.contains(QLatin1String("Failed to create wl_display"));
+}
+
 void holdOrEndWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type != QtFatalMsg) {
     heldMessages.push_back({type, context.file, context.line, context.function, context.category, text});
     return;
+  }
+  if (std::ranges::none_of(heldMessages, saysNoDisplay)) {
+    // The last word of the platform plugins, or else the first line of Qt's own.
+    QString why = text;
+    for (const HeldMessage& message : heldMessages)
+      if (message.category.startsWith("qt.qpa")) why = message.text;
+    std::fprintf(stderr, "Tesselin: the window system could not be started (%s)\n",
+                 why.section(QLatin1Char('\n'), 0, 0).toLocal8Bit().constData());
+    std::fflush(nullptr);
+    std::_Exit(1);
   }
   std::string which;
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
