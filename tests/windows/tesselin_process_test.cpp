@@ -48,6 +48,15 @@ class ScratchFolder {
     files_.push_back(path_ + L"\\" + name);
     ASSERT_TRUE(CopyFileW(from.c_str(), files_.back().c_str(), FALSE)) << narrow(from);
   }
+  // Cuts a file of the folder to its first `size` bytes.
+  void cut(const std::wstring& name, LONG size) {
+    HANDLE file = CreateFileW((path_ + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_NE(SetFilePointer(file, size, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    EXPECT_TRUE(SetEndOfFile(file));
+    CloseHandle(file);
+  }
 
  private:
   static inline int counter_ = 0;
@@ -165,6 +174,7 @@ struct MissingCase {
   const char* name;
   const wchar_t* beside;   // the engine copied next to the program: a folder under bin, or null
   const wchar_t* current;  // the engine copied into the current folder: likewise
+  LONG cutTo;              // the engine beside the program cut to this many bytes, or 0
   const char* error;       // the error the box names
   const char* named;       // what the box and stderr name
 };
@@ -179,6 +189,7 @@ TEST_P(MissingEngineTest, ReportsTheErrorInABoxAndEndsWithoutShowingTheWindow) {
   ScratchFolder program, current;
   program.copy(binaryFolder() + L"\\Tesselin.exe", L"Tesselin.exe");
   if (c.beside != nullptr) program.copy(binaryFolder() + L"\\" + c.beside + L"\\Gravcol.dll", L"Gravcol.dll");
+  if (c.cutTo > 0) program.cut(L"Gravcol.dll", c.cutTo);
   if (c.current != nullptr)
     current.copy(binaryFolder() + L"\\" + c.current + L"\\Gravcol.dll", L"Gravcol.dll");
 
@@ -202,10 +213,13 @@ TEST_P(MissingEngineTest, ReportsTheErrorInABoxAndEndsWithoutShowingTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Program, MissingEngineTest,
-    ::testing::Values(MissingCase{"WithoutLibrary", nullptr, nullptr, "48", "Gravcol"},
-                      MissingCase{"WithoutFunctions", L"without-functions", nullptr, "453", "setRndPer"},
+    ::testing::Values(MissingCase{"WithoutLibrary", nullptr, nullptr, 0, "48", "Gravcol"},
+                      MissingCase{"WithoutFunctions", L"without-functions", nullptr, 0, "453", "setRndPer"},
+                      // A damaged file is refused by the system's loader like a missing one.
+                      MissingCase{"LibraryCutShort", L".", nullptr, 4096, "48", "Gravcol"},
+                      MissingCase{"LibraryCutToItsHeaders", L".", nullptr, 1024, "48", "Gravcol"},
                       // The current folder is never searched: its engine is not loaded.
-                      MissingCase{"LibraryOnlyInTheCurrentFolder", nullptr, L".", "48", "Gravcol"}),
+                      MissingCase{"LibraryOnlyInTheCurrentFolder", nullptr, L".", 0, "48", "Gravcol"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EndCase {
