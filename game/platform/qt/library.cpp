@@ -167,8 +167,9 @@ void* loadLibrary(const char* library) {
 }  // namespace
 
 // The system's cache: a header of 48 bytes, then one entry of 24 bytes per library
-// (flags; the offsets of its file name and of its path, from the start of the
-// file; two words the loader alone reads), then the strings the offsets point into.
+// (its flags; the offsets of its file name and of its path, from the start of the
+// file; a version and hardware-capability bits, which the loader alone reads), then
+// the strings that the offsets point into.
 std::vector<std::string> qt::cachedLibraryPaths(const std::string& cache, const std::string& file) {
   constexpr char kMagic[] = "glibc-ld.so.cache1.1";
   constexpr std::size_t kHeaderSize = 48, kEntrySize = 24, kCountAt = 20;
