@@ -51,23 +51,24 @@ void holdOrEndWithoutDisplay(QtMsgType type, const QMessageLogContext& context, 
     heldMessages.push_back({type, context.file, context.line, context.function, context.category, text});
     return;
   }
+  std::string line;
   if (std::ranges::none_of(heldMessages, saysNoDisplay)) {
     // The last word of the platform plugins, or else the first line of Qt's own.
     QString why = text;
     for (const HeldMessage& message : heldMessages)
       if (message.category.startsWith("qt.qpa")) why = message.text;
-    std::fprintf(stderr, "Tesselin: the window system could not be started (%s)\n",
-                 why.section(QLatin1Char('\n'), 0, 0).toLocal8Bit().constData());
-    std::fflush(nullptr);
-    std::_Exit(1);
+    line = "the window system could not be started (" +
+           why.section(QLatin1Char('\n'), 0, 0).toLocal8Bit().toStdString() + ")";
+  } else {
+    std::string which;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+      if (const char* value = std::getenv(name); value != nullptr)
+        which += (which.empty() ? "" : ", ") + std::string(name) + "=" + value;
+    }
+    if (which.empty()) which = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    line = "no display could be opened (" + which + ")";
   }
-  std::string which;
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    if (const char* value = std::getenv(name); value != nullptr)
-      which += (which.empty() ? "" : ", ") + std::string(name) + "=" + value;
-  }
-  if (which.empty()) which = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-  std::fprintf(stderr, "Tesselin: no display could be opened (%s)\n", which.c_str());
+  std::fprintf(stderr, "Tesselin: %s\n", line.c_str());
   std::fflush(nullptr);
   std::_Exit(1);
 }
