@@ -12,12 +12,12 @@ constexpr const char* kEngine = "Gravcol";
 
 // Bound through the header's own pointer types, so that a change of the contract
 // fails to compile here.
-constinit platform::LibraryFunction<gravcol_setStone_fn> setStoneFunction{kEngine, "setStone"};
-constinit platform::LibraryFunction<gravcol_initBord_fn> initBordFunction{kEngine, "initBord"};
-constinit platform::LibraryFunction<gravcol_getBordState_fn> getBordStateFunction{kEngine, "getBordState"};
-constinit platform::LibraryFunction<gravcol_isEndGame_fn> isEndGameFunction{kEngine, "isEndGame"};
-constinit platform::LibraryFunction<gravcol_Think_fn> ThinkFunction{kEngine, "Think"};
-constinit platform::LibraryFunction<gravcol_setRndPer_fn> setRndPerFunction{kEngine, "setRndPer"};
+platform::LibraryFunction<gravcol_setStone_fn> setStoneFunction{kEngine, "setStone"};
+platform::LibraryFunction<gravcol_initBord_fn> initBordFunction{kEngine, "initBord"};
+platform::LibraryFunction<gravcol_getBordState_fn> getBordStateFunction{kEngine, "getBordState"};
+platform::LibraryFunction<gravcol_isEndGame_fn> isEndGameFunction{kEngine, "isEndGame"};
+platform::LibraryFunction<gravcol_Think_fn> ThinkFunction{kEngine, "Think"};
+platform::LibraryFunction<gravcol_setRndPer_fn> setRndPerFunction{kEngine, "setRndPer"};
 
 }  // namespace
 

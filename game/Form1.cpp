@@ -36,14 +36,6 @@ constexpr std::int32_t kBoardMargin = 5;
 constexpr float kAboutLeftOffset = 200.0f;
 constexpr float kAboutTopOffset = 1080.0f;
 
-// Every cell holds a stone.
-bool boardIsFull() {
-  for (std::int32_t column = 0; column < GRAVCOL_SIZE; ++column)
-    for (std::int32_t row = 0; row < GRAVCOL_SIZE; ++row)
-      if (LowWord(API::getBordState(column, row)) == GRAVCOL_EMPTY) return false;
-  return true;
-}
-
 // The items of the mode menu and the difficulty menu, in their order there. A
 // level's percentage goes to setRndPer.
 struct GameModeItem {
@@ -62,7 +54,8 @@ constexpr platform::Color kBoardColor{255, 231, 228};
 constexpr platform::Color kSourceColor{240, 240, 240};  // never on screen
 
 // A source strip's box: it lies right of the client area and is never shown.
-constexpr platform::PictureBoxDesign sourceStrip(int left, int top, int width, int height, const char* picture) {
+constexpr platform::PictureBoxDesign sourceStrip(int left, int top, int width, int height,
+                                                 const char* picture) {
   return {.left = left,
           .top = top,
           .width = width,
@@ -155,21 +148,14 @@ platform::Boolean Form1::SetStone(std::int32_t sx, std::int32_t sy) {
 
 void Form1::COMThink() {
   const std::int32_t move = API::Think(CurrentPlayer);
-  // A position number is row * 8 + column. Division and remainder truncate, so the
-  // engine's answer for a full board, -1, becomes column -1, row 0: a cell off the
-  // board that setStone refuses like any other, and the turn stays where it is.
-  const std::int32_t sx = move % GRAVCOL_SIZE;
-  const std::int32_t sy = move / GRAVCOL_SIZE;
-  if (move == GRAVCOL_NO_CANDIDATE && boardIsFull()) {
-    SetStone(sx, sy);
-    return;
-  }
-  // Any other answer must be a cell that takes the stone. A refused one would leave
-  // the turn with the computer's side, and the person's next press would play its
-  // stone: the engine itself judges the cell, and a cell off the board is never
-  // handed to it.
+  // The engine's answer for a board without an empty cell: nothing to play.
+  if (move == GRAVCOL_NO_CANDIDATE) return;
+  // Any other answer is a position number, row * 8 + column, of a cell that takes
+  // the stone. A refused one would leave the turn with the computer's side, and the
+  // person's next press would play its stone; a cell off the board is never handed
+  // to the engine.
   const bool onBoard = move >= 0 && move < GRAVCOL_SIZE * GRAVCOL_SIZE;
-  if (!onBoard || (SetStone(sx, sy) == kFalse && GameState != kFinished))
+  if (!onBoard || (SetStone(move % GRAVCOL_SIZE, move / GRAVCOL_SIZE) == kFalse && GameState != kFinished))
     platform::RaiseError(platform::ErrorNumber::kInvalidProcedureCall,
                          "Invalid procedure call or argument (Think answered " + std::to_string(move) +
                              ", not a cell that can take a stone)");

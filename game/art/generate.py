@@ -505,6 +505,28 @@ def icon(size):
     return c.result()
 
 
+# The sizes of the Windows program's icon: the window's caption and taskbar, the
+# desktop's large icons and Explorer's largest view.
+ICO_SIZES = (16, 32, 48, 256)
+
+
+def write_ico(out):
+    """Packs the icon's PNG files into icon.ico, each image PNG-compressed as an
+    icon image may be: the header, one 16-byte entry per image, then the images."""
+    images = []
+    for size in ICO_SIZES:
+        with open(os.path.join(out, 'icon-%d.png' % size), 'rb') as f:
+            images.append((size, f.read()))
+    data = struct.pack('<HHH', 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, png in images:
+        # Width and height 0 stand for 256; no palette; 1 plane, 32 bits a pixel.
+        data += struct.pack('<BBBBHHII', size % 256, size % 256, 0, 0, 1, 32, len(png), offset)
+        offset += len(png)
+    with open(os.path.join(out, 'icon.ico'), 'wb') as f:
+        f.write(data + b''.join(png for _, png in images))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--out', default=HERE, help='folder for the PNGs (default: beside this script)')
@@ -515,6 +537,7 @@ def main():
         pictures['icon-%d' % size] = icon(size)
     for name, img in pictures.items():
         img.save(os.path.join(out, name + '.png'), optimize=True)
+    write_ico(out)
 
 
 if __name__ == '__main__':

@@ -16,7 +16,7 @@
 
 namespace platform {
 
-// The backend's top-level window, and the backend's own door into the classes here.
+// Completed by each backend (backend.h lists what a backend defines).
 class FormWindow;
 struct BackendAccess;
 
@@ -89,7 +89,7 @@ class Form {
   void mouseDown(std::int16_t button, std::int16_t shift, float x, float y);
   void destroy();
 
-  // What each backend provides for the window itself.
+  // Defined by the backend, as backend.h lists them.
   void createWindow();   // hidden, with its client area; window_ set
   void fixWindowSize();  // once the controls and menus are in: the client area keeps its size
   void destroyWindow();  // hides it and lets it go; window_ already null

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#if defined(_WIN32)
-// On Windows the handle is the system's own device-context handle.
+#if defined(TESSELIN_BACKEND_WIN32)
+// The Win32 backend's handle is the system's own device-context handle.
 struct HDC__;
 #endif
 
@@ -19,8 +19,8 @@ struct Color {
 };
 
 // The handle through which a persistent image receives drawing: what the backend's
-// drawing works on (a real device context on Windows).
-#if defined(_WIN32)
+// drawing works on. Its type is the backend's (backend.h).
+#if defined(TESSELIN_BACKEND_WIN32)
 using HDC = ::HDC__*;
 #else
 struct DeviceContext;

@@ -16,17 +16,39 @@ namespace platform {
 // Windows). Never returns null: a failure raises the runtime's error.
 void* BindLibraryFunction(const char* library, const char* function);
 
+// Makes known, before the program starts, a library that one of its functions
+// will load: where loading can fail badly (a damaged file that brings the loader
+// down), the platform tries it out of harm's way at start-up and reports the
+// outcome at the first call. Declared functions do this themselves.
+void DeclareLibrary(const char* library);
+
+// Marks a call into a library while it runs: if the library brings the process
+// down, the platform first says in one line which function it was in.
+class LibraryCall {
+ public:
+  LibraryCall(const char* library, const char* function) noexcept;
+  ~LibraryCall();
+  LibraryCall(const LibraryCall&) = delete;
+  LibraryCall& operator=(const LibraryCall&) = delete;
+
+ private:
+  const char* outerLibrary_;
+  const char* outerFunction_;
+};
+
 // One declared function; `Pointer` is its pointer type as the library's header
 // gives it, calling convention included.
 template <typename Pointer>
 class LibraryFunction {
  public:
-  constexpr LibraryFunction(const char* library, const char* function)
-      : library_(library), function_(function) {}
+  LibraryFunction(const char* library, const char* function) : library_(library), function_(function) {
+    DeclareLibrary(library);
+  }
 
   template <typename... Args>
   auto operator()(Args&&... args) {
     if (address_ == nullptr) address_ = reinterpret_cast<Pointer>(BindLibraryFunction(library_, function_));
+    const LibraryCall call(library_, function_);
     return address_(std::forward<Args>(args)...);
   }
 

@@ -13,6 +13,7 @@
 
 namespace platform {
 
+// Completed by each backend (backend.h lists what a backend defines).
 class FormWindow;
 class Surface;
 struct PersistentImage;

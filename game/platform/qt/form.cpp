@@ -16,11 +16,11 @@
 #include <QWindow>
 #include <utility>
 
-#include "frame_p.h"
-#include "graphics_p.h"
+#include "backend_objects.h"
 #include "platform/backend.h"
 #include "platform/runtime.h"
 #include "qt_platform.h"
+#include "window_frame.h"
 
 namespace platform {
 

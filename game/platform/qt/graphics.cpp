@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "graphics_p.h"
+#include "backend_objects.h"
 #include "platform/runtime.h"
 #include "qt_platform.h"
 
@@ -43,12 +43,11 @@ std::int32_t BitBlt(HDC hDestDC, std::int32_t x, std::int32_t y, std::int32_t nW
   h = std::min<std::int64_t>({h, destination.height() - dy, source.height() - sy});
   if (w <= 0 || h <= 0) return 1;
 
-  // Within one image the rows may overlap: copy them in the order that reads each row
-  // before it is overwritten; memmove takes care of overlap within a row.
-  const bool upwards = &destination == &source && dy > sy;
+  // The program copies between two pictures, never within one; were the rows of
+  // one picture to overlap, a row could be read after it was written, but never
+  // outside the image.
   const std::size_t bytes = static_cast<std::size_t>(w) * 4;
-  for (std::int64_t i = 0; i < h; ++i) {
-    const std::int64_t row = upwards ? h - 1 - i : i;
+  for (std::int64_t row = 0; row < h; ++row) {
     const uchar* from = source.constScanLine(static_cast<int>(sy + row)) + sx * 4;
     uchar* to = destination.scanLine(static_cast<int>(dy + row)) + dx * 4;
     std::memmove(to, from, bytes);

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-#include "graphics_p.h"
+#include "backend_objects.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "graphics_p.h"
+#include "backend_objects.h"
 #include "qt_platform.h"
 
 namespace platform {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/posix/os.h"
 #include "qt_platform.h"
 
 namespace platform {
@@ -89,6 +90,7 @@ void passOnHeldMessages() {
 }  // namespace
 
 int RunProgram(int argc, char** argv, void (*startup)()) {
+  posix::StartProcess();
   // The program reads no command line, and neither does Qt: it gets the program's
   // name alone, so that none of its own options (-reverse, -style, -qwindowtitle,
   // -qwindowgeometry ...) changes the windows.
@@ -110,11 +112,6 @@ int RunProgram(int argc, char** argv, void (*startup)()) {
 void qt::preferOffscreen() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
 
 void ExitEventLoop(int status) { QCoreApplication::exit(status); }
-
-void End() {
-  std::fflush(nullptr);
-  std::_Exit(0);
-}
 
 namespace {
 

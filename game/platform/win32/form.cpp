@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "graphics_p.h"
+#include "backend_objects.h"
 #include "platform/backend.h"
 #include "platform/runtime.h"
 

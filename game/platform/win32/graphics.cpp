@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/graphics.h"
 
-#include "graphics_p.h"
-// after graphics_p.h, which brings <windows.h>
+#include "backend_objects.h"
+// after backend_objects.h, which brings <windows.h>
 #include <wincodec.h>
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "graphics_p.h"
+#include "backend_objects.h"
 #include "platform/runtime.h"
 
 namespace platform {
@@ -57,6 +57,16 @@ HMODULE loadLibrary(const char* library) {
 }
 
 }  // namespace
+
+// The system's loader maps a DLL with the system's own checks, and a library that
+// brings the process down is the system's crash report to make: nothing is tried in
+// advance and nothing said before it.
+void DeclareLibrary(const char* /*library*/) {}
+
+LibraryCall::LibraryCall(const char* /*library*/, const char* /*function*/) noexcept
+    : outerLibrary_(nullptr), outerFunction_(nullptr) {}
+
+LibraryCall::~LibraryCall() = default;
 
 void* BindLibraryFunction(const char* library, const char* function) {
   HMODULE handle = loadLibrary(library);

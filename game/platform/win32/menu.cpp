@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "graphics_p.h"
+#include "backend_objects.h"
 
 namespace platform {
 

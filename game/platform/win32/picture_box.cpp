@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/picture_box.h"
 
-#include "graphics_p.h"
+#include "backend_objects.h"
 #include "platform/runtime.h"
 
 namespace platform {

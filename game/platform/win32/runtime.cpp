@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "graphics_p.h"
+#include "backend_objects.h"
 #include "platform/backend.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "win32_platform.h"
 
-#include "graphics_p.h"
+#include "backend_objects.h"
 
 namespace platform::win32 {
 

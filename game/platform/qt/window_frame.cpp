@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "window_frame.h"
+
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -7,8 +9,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QWindow>
-
-#include "frame_p.h"
 
 namespace platform {
 

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// Inside the platform only: the services of a POSIX system that the Qt and the
+// browser backends share, apart from any toolkit.
+#pragma once
+
+#include <string>
+
+namespace platform::posix {
+
+// The first thing a backend's RunProgram does, before any thread is started or
+// any file opened: the standard streams made safe to write to, the report of a
+// library that brings the process down put in place, and the declared libraries
+// tried out (TryDeclaredLibraries).
+void StartProcess();
+
+// Starts the trial of every declared library that has none yet. Only while the
+// process has one thread.
+void TryDeclaredLibraries();
+
+// "SIGSEGV" for SIGSEGV: a signal as a person looks it up.
+std::string signalName(int signal);
+
+}  // namespace platform::posix

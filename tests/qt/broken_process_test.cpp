@@ -1,0 +1,442 @@
+// SPDX-License-Identifier: MIT
+// The program as a process with a broken engine or no display: each ends with one
+// line on stderr that says what is wrong, and exit status 1, never a crash or an
+// abort, and never a game that goes on wrong.
+#include <elf.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "child_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Variables that pick a display or an engine; the tests set them themselves.
+constexpr const char* kChosenHere[] = {"DISPLAY",          "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                       "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR", "LD_LIBRARY_PATH",
+                                       "FAKE_THINK_ANSWER"};
+
+class BrokenProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(scratch_.path() / "runtime");
+    fs::permissions(scratch_.path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+  }
+
+  // A folder of the scratch space, made if need be.
+  fs::path folder(const char* name) const {
+    fs::create_directories(scratch_.path() / name);
+    return scratch_.path() / name;
+  }
+
+  // Runs `program` with this process's environment less the variables above, plus
+  // `settings`.
+  Outcome run(const fs::path& program, const std::vector<std::string>& args,
+              const Environment& settings) const {
+    Environment changes;
+    for (const char* name : kChosenHere) changes[name] = std::nullopt;
+    // Qt warns on stderr without a private runtime folder.
+    changes["XDG_RUNTIME_DIR"] = (scratch_.path() / "runtime").string();
+    for (const auto& [name, value] : settings) changes[name] = value;
+    std::vector<std::string> command{program.string()};
+    command.insert(command.end(), args.begin(), args.end());
+    return ::run(command, changes);
+  }
+
+  // A copy of a program of this build in `into`, where its search path starts.
+  fs::path programIn(const char* name, const fs::path& into) const {
+    fs::copy_file(binaryFolder() / name, into / name);
+    return into / name;
+  }
+
+  // The loader names a library by the program's real folder, as this path is.
+  ScratchFolder scratch_;
+};
+
+// ---- a damaged engine file ----
+
+const fs::path kEngine = "libGravcol.so.1";
+
+std::string realEngine() { return contents(binaryFolder() / kEngine); }
+
+// The first `size` bytes of the real engine, under its name in `folder`.
+void writeTruncatedEngine(const fs::path& folder, std::size_t size) {
+  std::ofstream(folder / kEngine, std::ios::binary) << realEngine().substr(0, size);
+}
+
+// The real engine with the bytes of its dynamic segment zeroed: whole in length,
+// damaged inside.
+std::string withZeroedDynamicSection() {
+  std::string bytes = realEngine();
+  Elf64_Ehdr header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  for (int i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment;
+    std::memcpy(&segment, bytes.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+    if (segment.p_type == PT_DYNAMIC)
+      std::fill_n(bytes.begin() + static_cast<long>(segment.p_offset), segment.p_filesz, '\0');
+  }
+  return bytes;
+}
+
+// What the program says of an engine that can't be loaded: one line, whatever the
+// loader's reason, then the end with status 1 before the window shows.
+const std::regex kNotLoaded(R"(^Tesselin: run-time error 48: Cannot load library Gravcol \([^\n]+\)\n$)");
+
+void expectNotLoaded(const Outcome& outcome, const std::string& reason = "") {
+  EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(outcome);
+  EXPECT_TRUE(std::regex_match(outcome.err, kNotLoaded)) << outcome.err;
+  EXPECT_NE(outcome.err.find(reason), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+}
+
+void expectShown(const Outcome& outcome) {
+  EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome);
+  EXPECT_EQ(outcome.err, "shown\n");
+}
+
+// Bytes kept of the real file.
+class TruncatedEngineTest : public BrokenProcessTest, public ::testing::WithParamInterface<long> {};
+
+// Cut inside what the loader maps, the file faults the loader on its first missing
+// page; the program says instead what a missing engine gets.
+TEST_P(TruncatedEngineTest, EndsWithTheLibraryErrorBeforeTheWindowShows) {
+  const fs::path bin = folder("bin");
+  writeTruncatedEngine(bin, static_cast<std::size_t>(GetParam()));
+  // The probe rather than the program: where the engine loads after all, it shows the
+  // window and quits instead of waiting for a player.
+  expectNotLoaded(run(programIn("tesselin_probe", bin), {"quit"}, {{"QT_QPA_PLATFORM", "offscreen"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TruncatedEngineTest, ::testing::Values(0, 32, 100, 1000, 4096, 15000),
+                         [](const auto& info) { return "First" + std::to_string(info.param) + "Bytes"; });
+
+// The section table at the end is never loaded: a file that lacks only its last byte
+// plays.
+TEST_F(BrokenProcessTest, AnEngineDamagedOnlyPastItsSegmentsLoads) {
+  const fs::path bin = folder("bin");
+  writeTruncatedEngine(bin, realEngine().size() - 1);
+  expectShown(run(programIn("tesselin_probe", bin), {"quit"}, {{"QT_QPA_PLATFORM", "offscreen"}}));
+}
+
+enum class File { kNone, kWhole, kTruncated, kOtherClass };
+
+void writeEngine(const fs::path& folder, File file) {
+  switch (file) {
+    case File::kNone:
+      break;
+    case File::kWhole:
+      std::ofstream(folder / kEngine, std::ios::binary) << realEngine();
+      break;
+    case File::kTruncated:
+      writeTruncatedEngine(folder, 4096);
+      break;
+    case File::kOtherClass: {
+      // An object of the other ELF class: the loader passes over it and searches on.
+      std::string bytes = realEngine();
+      bytes[EI_CLASS] = ELFCLASS32;
+      std::ofstream(folder / kEngine, std::ios::binary) << bytes;
+      break;
+    }
+  }
+}
+
+// The program's search path is its own folder, then lib beside it (where an installed
+// program finds its engine); LD_LIBRARY_PATH comes after both. The loader tries a
+// glibc-hwcaps subfolder of each folder before the folder itself.
+struct SearchCase {
+  const char* name;
+  File hwcaps;         // in bin/glibc-hwcaps/x86-64-v2, which every x86-64 machine here has
+  File beside;         // in the program's folder, bin
+  File inLib;          // in bin/../lib
+  File inLibraryPath;  // in the one folder of LD_LIBRARY_PATH
+  bool plays;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
+
+class EngineSearchTest : public BrokenProcessTest, public ::testing::WithParamInterface<SearchCase> {};
+
+// Whatever file the loader takes decides: a damaged file that the search never
+// reaches does no harm, and one that it reaches first is reported.
+TEST_P(EngineSearchTest, TheFileTheLoaderTakesDecides) {
+  const SearchCase& c = GetParam();
+  const fs::path bin = folder("bin"), libraryPath = folder("library-path");
+  writeEngine(folder("bin/glibc-hwcaps/x86-64-v2"), c.hwcaps);
+  writeEngine(bin, c.beside);
+  writeEngine(folder("lib"), c.inLib);
+  writeEngine(libraryPath, c.inLibraryPath);
+
+  const Outcome outcome = run(programIn("tesselin_probe", bin), {"quit"},
+                              {{"QT_QPA_PLATFORM", "offscreen"}, {"LD_LIBRARY_PATH", libraryPath.string()}});
+  if (c.plays) {
+    expectShown(outcome);
+  } else {
+    expectNotLoaded(outcome);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, EngineSearchTest,
+                         ::testing::Values(SearchCase{"DamagedBesideTheProgram", File::kNone,
+                                                      File::kTruncated, File::kWhole, File::kWhole, false},
+                                           SearchCase{"DamagedInLibBesideBin", File::kNone, File::kNone,
+                                                      File::kTruncated, File::kWhole, false},
+                                           SearchCase{"DamagedInLibraryPath", File::kNone, File::kNone,
+                                                      File::kNone, File::kTruncated, false},
+                                           SearchCase{"DamagedInAHardwareSubfolder", File::kTruncated,
+                                                      File::kWhole, File::kNone, File::kNone, false},
+                                           SearchCase{"DamagedBehindAWholeOne", File::kNone, File::kWhole,
+                                                      File::kTruncated, File::kTruncated, true},
+                                           SearchCase{"WholeInAHardwareSubfolder", File::kWhole,
+                                                      File::kTruncated, File::kNone, File::kNone, true},
+                                           SearchCase{"DamagedBehindOneOfTheOtherClass", File::kNone,
+                                                      File::kOtherClass, File::kNone, File::kTruncated,
+                                                      false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Files under the engine's name that are no engine: each ends in the library error,
+// also where the loader would wait or crash on it.
+struct OddFileCase {
+  const char* name;
+  void (*make)(const fs::path& file);
+  const char* reason;  // part of the line
+};
+
+void PrintTo(const OddFileCase& c, std::ostream* out) { *out << c.name; }
+
+class OddEngineFileTest : public BrokenProcessTest, public ::testing::WithParamInterface<OddFileCase> {};
+
+TEST_P(OddEngineFileTest, EndsWithTheLibraryError) {
+  const fs::path bin = folder("bin");
+  GetParam().make(bin / kEngine);
+  expectNotLoaded(run(programIn("tesselin_probe", bin), {"quit"}, {{"QT_QPA_PLATFORM", "offscreen"}}),
+                  GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OddEngineFileTest,
+    ::testing::Values(
+        OddFileCase{"Text", [](const fs::path& file) { std::ofstream(file) << std::string(200, '#') << " not a library\n"; },
+                    "invalid ELF header"},
+        OddFileCase{"Directory", [](const fs::path& file) { fs::create_directory(file); }, "Is a directory"},
+        OddFileCase{
+            "ZeroedDynamicSection",
+            [](const fs::path& file) { std::ofstream(file, std::ios::binary) << withZeroedDynamicSection(); },
+            "libGravcol.so.1"},
+        // The loader would wait for a writer for ever.
+        OddFileCase{"Fifo", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+                    "did not finish"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The engine file rewritten again and again while the program starts, as an update
+// might: every start either plays or reports the library error, never a crash.
+TEST_F(BrokenProcessTest, AnEngineRewrittenDuringTheStartPlaysOrIsReported) {
+  const fs::path bin = folder("bin");
+  const fs::path program = programIn("tesselin_probe", bin);
+  const std::string whole = realEngine();
+  std::atomic<bool> done = false;
+  std::thread writer([&] {
+    for (std::size_t round = 0; !done; ++round) {
+      std::ofstream out(bin / kEngine, std::ios::binary | std::ios::trunc);
+      // A part of the file, then the rest: each start meets it at another point.
+      const std::size_t part = (round * 7919) % whole.size();
+      out.write(whole.data(), static_cast<std::streamsize>(part)).flush();
+      out.write(whole.data() + part, static_cast<std::streamsize>(whole.size() - part));
+    }
+  });
+  int played = 0, reported = 0;
+  for (int start = 0; start < 40; ++start) {
+    const Outcome outcome = run(program, {"quit"}, {{"QT_QPA_PLATFORM", "offscreen"}});
+    if (outcome.status == 0 && outcome.err == "shown\n") {
+      ++played;
+    } else {
+      expectNotLoaded(outcome);
+      ++reported;
+    }
+  }
+  done = true;
+  writer.join();
+  EXPECT_EQ(played + reported, 40);
+}
+
+// Conditions made in a mount namespace of the child's own (unshare(1) as an
+// unprivileged user): the system's files are never touched.
+bool haveMountNamespaces() {
+  static const bool have = run({"unshare", "-rm", "true"}).status == 0;
+  return have;
+}
+
+// The loader's cache replaced, for the child alone, by `cache`. The program's own
+// libraries come from LD_LIBRARY_PATH, so that the loader needs the cache for
+// nothing but the engine, which is in no folder of the search.
+Outcome runWithCache(const fs::path& program, const fs::path& cache, const fs::path& runtime) {
+  const std::string script = "mount --bind \"$1\" /etc/ld.so.cache && exec \"$2\" quit";
+  return run({"unshare", "-rm", "sh", "-c", script, "sh", cache.string(), program.string()},
+             {{"QT_QPA_PLATFORM", "offscreen"},
+              {"XDG_RUNTIME_DIR", runtime.string()},
+              {"LD_LIBRARY_PATH", TESSELIN_SYSTEM_LIBDIR}});
+}
+
+TEST_F(BrokenProcessTest, ACacheThatBlocksOrHasNoEndIsReportedAsNoEngine) {
+  if (!haveMountNamespaces()) GTEST_SKIP() << "no user and mount namespaces here";
+  const fs::path bin = folder("bin");
+  const fs::path program = programIn("tesselin_probe", bin);
+  const fs::path fifo = scratch_.path() / "cache-fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  expectNotLoaded(runWithCache(program, fifo, scratch_.path() / "runtime"), "did not finish");
+  expectNotLoaded(runWithCache(program, "/dev/zero", scratch_.path() / "runtime"), "No such file");
+}
+
+// The loader says "No such file or directory" for a file it may not read; the line
+// names the file and the real cause.
+TEST_F(BrokenProcessTest, AnUnreadableEngineIsNamedWithItsCause) {
+  const fs::path bin = folder("bin");
+  const fs::path program = programIn("tesselin_probe", bin);
+  writeEngine(bin, File::kWhole);
+  fs::permissions(bin / kEngine, fs::perms::none);
+  fs::path runner = program;
+  std::vector<std::string> args{"quit"};
+  if (geteuid() == 0) {
+    // Root reads any file: the program runs as nobody, in a user namespace of its own.
+    if (!haveMountNamespaces()) GTEST_SKIP() << "no user namespaces here";
+    for (fs::path up = bin; up.string().starts_with(scratch_.path().string()); up = up.parent_path())
+      fs::permissions(up, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    runner = "unshare";
+    args = {"-U", program.string(), "quit"};
+  }
+  const Outcome outcome = run(runner, args, {{"QT_QPA_PLATFORM", "offscreen"}});
+  EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(outcome);
+  EXPECT_NE(outcome.err.find("Tesselin: run-time error 48: Cannot load library Gravcol ("),
+            std::string::npos);
+  EXPECT_NE(outcome.err.find((bin / kEngine).string() + " is there but may not be read: Permission denied"),
+            std::string::npos)
+      << outcome.err;
+}
+
+// ---- an engine whose Think answers a cell that can't take the computer's stone ----
+
+struct AnswerCase {
+  const char* name;
+  const char* answer;  // what Think answers, after the person's stone at (3, 7)
+  const char* after;   // the board then, or null: the answer ends in the error
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.answer; }
+
+class BadAnswerTest : public BrokenProcessTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+// Played, a refused answer would leave the turn with the computer's side and give
+// the person the computer's stones for the rest of the game.
+TEST_P(BadAnswerTest, EndsWithTheErrorInsteadOfSwappingTheSides) {
+  const AnswerCase& c = GetParam();
+  const fs::path bin = folder("bin");
+  fs::copy_file(binaryFolder() / "fake-think" / kEngine, bin / kEngine);
+
+  const Outcome outcome = run(programIn("tesselin_press_probe", bin), {},
+                              {{"QT_QPA_PLATFORM", "offscreen"}, {"FAKE_THINK_ANSWER", c.answer}});
+
+  if (c.after != nullptr) {
+    EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome);
+    EXPECT_EQ(outcome.out, std::string(c.after) + "\n");
+    EXPECT_EQ(outcome.err, "");
+  } else {
+    EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(outcome);
+    EXPECT_EQ(outcome.err, "Tesselin: run-time error 5: Invalid procedure call or argument (Think answered " +
+                               std::string(c.answer) + ", not a cell that can take a stone)\n");
+    EXPECT_EQ(outcome.out, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BadAnswerTest,
+    ::testing::Values(AnswerCase{"OnTopOfThePersonsStone", "51", "circles 1, crosses 1, 100 to move"},
+                      AnswerCase{"FarOffTheBoard", "9999", nullptr}, AnswerCase{"Negative", "-5", nullptr},
+                      AnswerCase{"OneBelowTheBottomRow", "64", nullptr},
+                      AnswerCase{"SmallestInteger", "-2147483648", nullptr},
+                      AnswerCase{"FloatingCell", "0", nullptr}, AnswerCase{"ThePersonsCell", "59", nullptr},
+                      // The answer for a full board: nothing is played, though this one isn't.
+                      AnswerCase{"NoCandidate", "-1", "circles 1, crosses 0, 200 to move"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- no display ----
+
+// An X display number that no server answers here.
+std::string silentDisplay() {
+  for (int n = 99;; ++n)
+    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return ":" + std::to_string(n);
+}
+
+struct DisplayCase {
+  const char* name;
+  const char* platform;  // QT_QPA_PLATFORM, or null: Qt's own choice
+  bool xDisplay;         // DISPLAY names a display that nobody answers
+  bool waylandDisplay;   // WAYLAND_DISPLAY names a socket that isn't there
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
+
+class NoDisplayTest : public BrokenProcessTest, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(NoDisplayTest, SaysSoInOneLineAndEndsWithStatusOne) {
+  const DisplayCase& c = GetParam();
+  std::vector<std::pair<std::string, std::string>> displays;
+  if (c.xDisplay) displays.emplace_back("DISPLAY", silentDisplay());
+  if (c.waylandDisplay) displays.emplace_back("WAYLAND_DISPLAY", "tesselin-nobody");
+  Environment settings(displays.begin(), displays.end());
+  if (c.platform != nullptr) settings["QT_QPA_PLATFORM"] = c.platform;
+  std::string named = displays.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : "";
+  for (const auto& [name, value] : displays) {
+    if (!named.empty()) named += ", ";
+    named += name + "=" + value;
+  }
+
+  const Outcome outcome = run(binaryFolder() / "Tesselin", {}, settings);
+
+  EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(outcome);
+  EXPECT_EQ(outcome.err, "Tesselin: no display could be opened (" + named + ")\n");
+  EXPECT_EQ(outcome.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, NoDisplayTest,
+                         ::testing::Values(DisplayCase{"NothingSet", nullptr, false, false},
+                                           DisplayCase{"X11WithoutDisplay", "xcb", false, false},
+                                           DisplayCase{"DisplayThatNobodyAnswers", nullptr, true, false},
+                                           DisplayCase{"X11DisplayThatNobodyAnswers", "xcb", true, false},
+                                           DisplayCase{"WaylandSocketThatIsNotThere", "wayland", false, true},
+                                           DisplayCase{"NeitherDisplayAnswers", nullptr, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A platform that fails for another reason than its display, as one whose plugin is
+// missing from a damaged install, is not passed off as a missing display: the line
+// gives what Qt said of the platform.
+TEST_F(BrokenProcessTest, APlatformThatCannotStartIsNamedAsQtNamesIt) {
+  const Outcome outcome = run(binaryFolder() / "Tesselin", {}, {{"QT_QPA_PLATFORM", "tesselin-nowhere"}});
+  EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(outcome);
+  EXPECT_EQ(outcome.err,
+            "Tesselin: the window system could not be started "
+            "(Could not find the Qt platform plugin \"tesselin-nowhere\" in \"\")\n");
+  EXPECT_EQ(outcome.out, "");
+}
+
+}  // namespace
