@@ -4,6 +4,8 @@
 // abort, and never a game that goes on wrong.
 #include <elf.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +79,8 @@ class BrokenProcessTest : public ::testing::Test {
 // ---- a damaged engine file ----
 
 const fs::path kEngine = "libGravcol.so.1";
+
+std::string sigabbrevOf(int signal) { return std::string("SIG") + sigabbrev_np(signal); }
 
 std::string realEngine() { return contents(binaryFolder() / kEngine); }
 
@@ -237,8 +241,10 @@ TEST_P(OddEngineFileTest, EndsWithTheLibraryError) {
 INSTANTIATE_TEST_SUITE_P(
     Files, OddEngineFileTest,
     ::testing::Values(
-        OddFileCase{"Text", [](const fs::path& file) { std::ofstream(file) << std::string(200, '#') << " not a library\n"; },
-                    "invalid ELF header"},
+        OddFileCase{
+            "Text",
+            [](const fs::path& file) { std::ofstream(file) << std::string(200, '#') << " not a library\n"; },
+            "invalid ELF header"},
         OddFileCase{"Directory", [](const fs::path& file) { fs::create_directory(file); }, "Is a directory"},
         OddFileCase{
             "ZeroedDynamicSection",
@@ -378,6 +384,50 @@ INSTANTIATE_TEST_SUITE_P(
                       // The answer for a full board: nothing is played, though this one isn't.
                       AnswerCase{"NoCandidate", "-1", "circles 1, crosses 0, 200 to move"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- an engine that brings the process down ----
+
+struct CrashCase {
+  const char* name;
+  const char* how;       // FAKE_CRASH
+  const char* function;  // FAKE_CRASH_IN
+  int signal;
+};
+
+void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.name; }
+
+class EngineCrashTest : public BrokenProcessTest, public ::testing::WithParamInterface<CrashCase> {};
+
+// The engine is a library that others may replace: when it crashes, the program
+// first says where in one line, then the signal takes its course, its status the
+// signal's (a sanitizer, where one runs, reports it its own way).
+TEST_P(EngineCrashTest, SaysWhichFunctionCrashedThenEndsByTheSignal) {
+  const CrashCase& c = GetParam();
+  const fs::path bin = folder("bin");
+  fs::copy_file(binaryFolder() / "fake-think" / kEngine, bin / kEngine);
+  const fs::path program = programIn("tesselin_press_probe", bin);
+  // No core file in the scratch folder; the shell says how the program ended.
+  const Outcome outcome =
+      run("sh", {"-c", "ulimit -c 0; \"$0\"; echo \"status $?\"", program.string()},
+          {{"QT_QPA_PLATFORM", "offscreen"}, {"FAKE_CRASH", c.how}, {"FAKE_CRASH_IN", c.function}});
+  const std::string line = "Tesselin: the library Gravcol crashed in " + std::string(c.function) + " (" +
+                           sigabbrevOf(c.signal) + ")\n";
+  EXPECT_NE(outcome.err.find(line), std::string::npos) << ::testing::PrintToString(outcome);
+#if !defined(__SANITIZE_ADDRESS__)
+  // Nothing before the line; after it, what the shell says of the signal.
+  EXPECT_TRUE(outcome.err.starts_with(line)) << outcome.err;
+  EXPECT_TRUE(outcome.out.ends_with("status " + std::to_string(128 + c.signal) + "\n")) << outcome.out;
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EngineCrashTest,
+                         ::testing::Values(CrashCase{"NullInThink", "segv", "Think", SIGSEGV},
+                                           CrashCase{"AbortInThink", "abort", "Think", SIGABRT},
+                                           CrashCase{"StackOverflowInThink", "stack", "Think", SIGSEGV},
+                                           CrashCase{"NullInSetRndPerBeforeTheWindow", "segv", "setRndPer",
+                                                     SIGSEGV},
+                                           CrashCase{"NullInInitBord", "segv", "initBord", SIGSEGV}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- no display ----
 

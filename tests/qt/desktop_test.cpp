@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -157,6 +158,65 @@ INSTANTIATE_TEST_SUITE_P(
                   11, ""},
         ThemeCase{"QtsOwn", "", "", "", "", 9, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- hostile starts on a real display ----
+
+struct StreamCase {
+  const char* name;
+  const char* closing;  // the shell's redirections that close standard streams
+  bool stderrOpen;
+};
+
+void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
+
+class ClosedStreamTest : public ::testing::TestWithParam<StreamCase> {};
+
+// Started with a standard stream closed, the program must not let the display's
+// connection take its number: the error line would go into the X socket and the
+// program wait for ever with no window. With no engine the error box comes up; its
+// window then is killed, as a window manager may, which ends the program.
+TEST_P(ClosedStreamTest, AMissingEngineStillBringsUpTheErrorBox) {
+  const StreamCase& c = GetParam();
+  XServer x;
+  ASSERT_FALSE(x.display().empty()) << x.log();
+  ScratchFolder scratch;
+  fs::copy_file(binaryFolder() / "tesselin_probe", scratch.path() / "tesselin_probe");
+  const std::string script = std::string("exec \"$0\" quit ") + c.closing;
+  const Environment display{
+      {"DISPLAY", x.display()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", std::nullopt}};
+  ChildProcess program({"sh", "-c", script, (scratch.path() / "tesselin_probe").string()}, display);
+  const Outcome box =
+      run({"timeout", "60", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tesselin$"}, display);
+  ASSERT_EQ(box.status, 0) << "no error box: " << program.output();
+  run({"xdotool", "windowkill", box.out.substr(0, box.out.find('\n'))}, display);
+  EXPECT_EQ(program.wait(), 1) << program.output();
+  if (c.stderrOpen) {
+    EXPECT_NE(program.err().find("Tesselin: run-time error 48: Cannot load library Gravcol"),
+              std::string::npos)
+        << program.err();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, ClosedStreamTest,
+                         ::testing::Values(StreamCase{"Input", "<&-", true},
+                                           StreamCase{"Output", ">&-", true},
+                                           StreamCase{"Error", "2>&-", false},
+                                           StreamCase{"AllThree", "<&- >&- 2>&-", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The display server gone while the program runs: one line of the program's own, as
+// its other fatal ends, and status 1.
+TEST(LostDisplayTest, SaysSoInOneLineAndEndsWithStatusOne) {
+  auto x = std::make_unique<XServer>();
+  ASSERT_FALSE(x->display().empty()) << x->log();
+  ChildProcess probe(
+      {(binaryFolder() / "tesselin_probe").string(), "about"},
+      {{"DISPLAY", x->display()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", std::nullopt}});
+  ASSERT_TRUE(probe.waitForLine(Stream::kErr, std::regex("^about "))) << probe.output();
+  x.reset();
+  EXPECT_EQ(probe.wait(), 1) << probe.output();
+  EXPECT_TRUE(probe.err().ends_with("\nTesselin: the display connection was lost\n")) << probe.err();
+}
 
 // ---- the command line ----
 

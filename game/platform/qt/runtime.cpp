@@ -76,8 +76,27 @@ void holdOrEndWithoutDisplay(QtMsgType type, const QMessageLogContext& context, 
 
 void holdMessages() { passOnTo = qInstallMessageHandler(&holdOrEndWithoutDisplay); }
 
+// What Qt's X11 and Wayland platforms say when the display server goes away while
+// the program runs, before they end the process with a line of their own.
+bool saysDisplayLost(const QString& text) {
+  return text.startsWith(QLatin1String("The X11 connection broke")) ||
+         text.startsWith(QLatin1String("The Wayland connection broke"));
+}
+
+// Once the application runs: the display lost is said in the program's own line,
+// like its other fatal ends; every other message passes on as it comes.
+void passOnOrEndWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (!saysDisplayLost(text)) {
+    passOnTo(type, context, text);
+    return;
+  }
+  std::fputs("Tesselin: the display connection was lost\n", stderr);
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
 void passOnHeldMessages() {
-  qInstallMessageHandler(passOnTo);
+  qInstallMessageHandler(&passOnOrEndWithoutDisplay);
   const auto text = [](const QByteArray& bytes) { return bytes.isNull() ? nullptr : bytes.constData(); };
   for (const HeldMessage& message : heldMessages)
     passOnTo(
