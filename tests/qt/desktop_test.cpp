@@ -218,6 +218,19 @@ TEST(LostDisplayTest, SaysSoInOneLineAndEndsWithStatusOne) {
   EXPECT_TRUE(probe.err().ends_with("\nTesselin: the display connection was lost\n")) << probe.err();
 }
 
+// The program closed through the system on a real X server ends as any clean exit
+// does: the sanitizer build checks for leaks there, Qt's D-Bus thread and all.
+TEST(RealDisplayTest, ClosingTheMainWindowEndsCleanly) {
+  XServer x;
+  ASSERT_FALSE(x.display().empty()) << x.log();
+  ScratchFolder runtime;
+  const Outcome outcome = run(
+      {(binaryFolder() / "tesselin_probe").string(), "close"},
+      {{"DISPLAY", x.display()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", runtime.path().string()}});
+  EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome);
+  EXPECT_EQ(outcome.err, "shown\n");
+}
+
 // ---- the command line ----
 
 // Qt's own options would mirror the menu bar, replace the caption and place the

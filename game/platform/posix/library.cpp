@@ -83,6 +83,10 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     writeAll(report, why.data(), why.size());
     _exit(1);
   };
+  // A fault in the loader ends the child by its signal, whatever handler (the
+  // program's report of a crashing library, a sanitizer's) the program put there.
+  for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS})
+    std::signal(signal, SIG_DFL);
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();

@@ -60,7 +60,7 @@ void fatalSignal(int signal) {
 
 void reportCrashesInLibraries() {
   // A stack that overflowed in the library still leaves room for the report.
-  static std::array<char, 64 * 1024> alternateStack;
+  static std::array<char, std::size_t{64} * 1024> alternateStack;
   stack_t stack{};
   stack.ss_sp = alternateStack.data();
   stack.ss_size = alternateStack.size();
