@@ -33,6 +33,7 @@ namespace {
 struct Report {
   std::map<std::string, std::string> values;
   std::vector<std::pair<std::string, QRect>> menus;
+  std::vector<std::string> items;  // CAPTION@WHOLE@CHECKED, as the probe says
 };
 
 QRect parseRect(const std::string& text) {
@@ -46,7 +47,9 @@ Report parseReport(const std::string& line) {
   static const std::regex field(R"re((\w+)=("[^"]*"|\S+))re");
   for (auto it = std::sregex_iterator(line.begin(), line.end(), field); it != std::sregex_iterator(); ++it) {
     std::string name = (*it)[1], value = (*it)[2];
-    if (name == "menu") {
+    if (name == "item") {
+      report.items.push_back(value);
+    } else if (name == "menu") {
       const auto at = value.rfind('@');
       report.menus.emplace_back(value.substr(0, at), parseRect(value.substr(at + 1)));
     } else {
@@ -144,6 +147,12 @@ TEST_P(ThemeTest, MenuCaptionsOnOneLineAndNoneFolded) {
     EXPECT_GE(place.left(), right) << caption;
     right = place.right();
   }
+  // Every item of every menu, opened, shows its whole caption and its check mark:
+  // the two check marks of the new program's settings among them.
+  const std::vector<std::string> items = {
+      "新規ゲーム@1@0", "ゲーム終了(&X)@1@0", "ゲームモード@1@0", "1Pモード@1@1", "2Pモード@1@0",
+      "難易度@1@0",     "弱い@1@1",           "普通@1@0",         "強い@1@0",     "ﾊﾞｰｼﾞｮﾝ情報@1@0"};
+  EXPECT_EQ(report.items, items) << *line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,6 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Settings]\ngtk-font-name=Noto Sans CJK JP 10\n", 10, "libqgtk3.so"},
         ThemeCase{"Gtk3At11pt", "gtk3", "GNOME", "gtk-3.0/settings.ini",
                   "[Settings]\ngtk-font-name=Noto Sans CJK JP 11\n", 11, "libqgtk3.so"},
+        ThemeCase{"Gtk3At14pt", "gtk3", "GNOME", "gtk-3.0/settings.ini",
+                  "[Settings]\ngtk-font-name=Noto Sans CJK JP 14\n", 14, "libqgtk3.so"},
+        ThemeCase{"Gtk3At18pt", "gtk3", "GNOME", "gtk-3.0/settings.ini",
+                  "[Settings]\ngtk-font-name=Noto Sans CJK JP 18\n", 18, "libqgtk3.so"},
         ThemeCase{"KdeAt11pt", "", "KDE", "kdeglobals",
                   "[General]\nfont=Noto Sans,10,-1,5,50,0,0,0,0,0\nmenuFont=Noto Sans,11,-1,5,50,0,0,0,0,0\n",
                   11, ""},

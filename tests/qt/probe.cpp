@@ -20,9 +20,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -32,6 +36,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Form1.h"
 #include "Form2.h"
@@ -85,6 +90,43 @@ std::string rect(const QRect& r) {
          std::to_string(r.height());
 }
 
+// The items of a menu as a person sees it opened, each followed by its submenu's:
+// " item=CAPTION@WHOLE@CHECKED" for each, WHOLE 1 when the item shows exactly what it shows in a menu 200
+// pixels wider, where nothing is cut: a caption elided or clipped differs there.
+std::string menuItems(QMenu* menu, QPoint at) {
+  menu->popup(at);
+  for (int i = 0; i < 20 && !menu->isVisible(); ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  QCoreApplication::processEvents();
+  const QImage seen = menu->grab().toImage();
+  const int width = menu->width();
+  std::vector<QRect> items;
+  for (QAction* item : menu->actions()) items.push_back(menu->actionGeometry(item));
+  menu->setFixedWidth(width + 200);
+  const QImage wide = menu->grab().toImage();
+  menu->setMinimumWidth(0);
+  menu->setMaximumWidth(QWIDGETSIZE_MAX);
+  menu->hide();
+
+  std::string line;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    QAction* item = menu->actions()[static_cast<int>(i)];
+    if (item->isSeparator()) continue;
+    // The item's own area, short of the menu's right frame and, where the item opens
+    // a submenu, of the arrow that stands at the right end.
+    const int right = 4 + (item->menu() != nullptr ? items[i].height() : 0);
+    const QRect area =
+        items[i].adjusted(0, 0, -right, 0).intersected(QRect(0, 0, width - right, seen.height()));
+    bool whole = !area.isEmpty();
+    for (int y = area.top(); whole && y <= area.bottom(); ++y)
+      for (int x = area.left(); whole && x <= area.right(); ++x) whole = seen.pixel(x, y) == wide.pixel(x, y);
+    line += " item=" + item->text().toStdString() + "@" + (whole ? "1" : "0") + "@" +
+            (item->isChecked() ? "1" : "0");
+    if (QMenu* submenu = item->menu()) line += menuItems(submenu, menu->mapToGlobal(items[i].topRight()));
+  }
+  return line;
+}
+
 void report() {
   QMainWindow* main = mainWindow();
   const QRect outer = main->frameGeometry();
@@ -105,6 +147,9 @@ void report() {
   line += extension ? " extension=shown" : " extension=none";
   line += " menuFont=" + std::to_string(QApplication::font("QMenuBar").pointSize()) + "pt";
   line += " platform=" + QGuiApplication::platformName().toStdString();
+  for (QAction* action : bar->actions())
+    if (QMenu* menu = action->menu())
+      line += menuItems(menu, bar->mapToGlobal(bar->actionGeometry(action).bottomLeft()));
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(nullptr);
   std::_Exit(0);

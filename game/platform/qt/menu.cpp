@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "backend_objects.h"
+#include "window_frame.h"
 
 namespace platform {
 
@@ -51,7 +52,7 @@ void MenuItem::AddSeparator() { native_->submenu()->addSeparator(); }
 
 QMenu* MenuItem::Native::submenu() {
   if (menu == nullptr) {
-    menu = new QMenu(action->text(), window);
+    menu = new FittingMenu(action->text(), window);
     action->setMenu(menu);
   }
   return menu;

@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPen>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QWindow>
 
 namespace platform {
@@ -64,6 +66,30 @@ bool FittingMenuBar::event(QEvent* event) {
       break;
   }
   return handled;
+}
+
+namespace {
+
+// The application's style, whatever the desktop chose, with room to spare in each
+// menu item.
+class RoomyMenuItems final : public QProxyStyle {
+ public:
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_MenuItem && widget != nullptr)
+      result.rwidth() += widget->fontMetrics().horizontalAdvance(QChar(0x3000));
+    return result;
+  }
+};
+
+}  // namespace
+
+FittingMenu::FittingMenu(const QString& title, QWidget* parent) : QMenu(title, parent) {
+  // Without a base the proxy follows the application's style and owns none.
+  auto* style = new RoomyMenuItems;
+  style->setParent(this);
+  setStyle(style);
 }
 
 TitleBar::TitleBar(QWidget* window) : QWidget(window) {

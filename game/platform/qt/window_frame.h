@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -35,6 +36,16 @@ class FittingMenuBar final : public QMenuBar {
 
   int width_;
   bool fitting_ = false;
+};
+
+// A drop-down menu whose items are as wide as their captions need in the font they
+// are drawn with. Under some desktop fonts (GNOME's Noto Sans CJK JP at 11 points,
+// say) the style measures an item a few pixels narrower than it then draws the
+// caption, and elides the caption's middle ("ゲーム…X)"): every item gets the width
+// of one full-width character more than the style asks for.
+class FittingMenu final : public QMenu {
+ public:
+  FittingMenu(const QString& title, QWidget* parent);
 };
 
 // The title bar that the window draws itself on a Wayland compositor, where Qt's
