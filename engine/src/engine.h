@@ -26,6 +26,16 @@ inline constexpr std::int32_t kNoCandidate = GRAVCOL_NO_CANDIDATE;
 
 constexpr bool onBoard(std::int32_t x, std::int32_t y) { return x >= 0 && x < kSize && y >= 0 && y < kSize; }
 
+// The column and the row of a position number, row * 8 + column. Position
+// numbers are never negative, so mod and div are taken unsigned: a mask and a
+// shift, with no correction for a negative remainder.
+constexpr std::int32_t columnOf(std::int32_t s) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(s) % kSize);
+}
+constexpr std::int32_t rowOf(std::int32_t s) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(s) / kSize);
+}
+
 class Engine {
  public:
   explicit constexpr Engine(RandomSource& random) : random_(&random) {}

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine.h"
+#include "runs.h"
 
 namespace gravcol {
 
@@ -43,55 +44,11 @@ void Engine::listCandidates(List& list, std::int32_t& count) const {
 
 std::int32_t Engine::runWeight(std::int32_t n) { return kRunWeights[std::clamp(n, 0, 4)]; }
 
-// The room tests: from the end of a run that its start finder names, and from
-// the cell n along the line from that end, walk outward over the empty cells,
-// up to the edge or to a stone of either side. The run passes when its length
-// and that room reach four.
-
-// Along the row, from the left end of the horizontal run through (x, y); the
-// right-hand walk starts n cells on. The run down the column is tested here as
-// well, with its own length, so that walk need not start beyond the horizontal
-// run: it may start on a stone of it, or on (x, y) itself.
-std::int32_t Engine::isRoomHorizontal(std::int32_t p, std::int32_t x, std::int32_t y, std::int32_t n) const {
-  const std::int32_t ex = findHorizontalStart(p, x, y) % kSize;
-  std::int32_t room = 0;
-  for (std::int32_t col = ex - 1; col >= 0 && cell(col, y) == 0; --col) ++room;
-  for (std::int32_t col = ex + n; col < kSize && cell(col, y) == 0; ++col) ++room;
-  return n + room >= 4 ? 1 : 0;
-}
-
-// Along the rising diagonal, from its upper-right end: up and to the right,
-// then down and to the left from n cells below that end.
-std::int32_t Engine::isRoomRising(std::int32_t p, std::int32_t x, std::int32_t y, std::int32_t n) const {
-  const std::int32_t s = findRisingStart(p, x, y);
-  const std::int32_t ex = s % kSize, ey = s / kSize;
-  std::int32_t room = 0;
-  for (std::int32_t col = ex + 1, row = ey - 1; col < kSize && row >= 0 && cell(col, row) == 0; ++col, --row)
-    ++room;
-  for (std::int32_t col = ex - n, row = ey + n; col >= 0 && row < kSize && cell(col, row) == 0; --col, ++row)
-    ++room;
-  return n + room >= 4 ? 1 : 0;
-}
-
-// Along the falling diagonal, from its upper-left end: up and to the left,
-// then down and to the right from n cells below that end.
-std::int32_t Engine::isRoomFalling(std::int32_t p, std::int32_t x, std::int32_t y, std::int32_t n) const {
-  const std::int32_t s = findFallingStart(p, x, y);
-  const std::int32_t ex = s % kSize, ey = s / kSize;
-  std::int32_t room = 0;
-  for (std::int32_t col = ex - 1, row = ey - 1; col >= 0 && row >= 0 && cell(col, row) == 0; --col, --row)
-    ++room;
-  for (std::int32_t col = ex + n, row = ey + n; col < kSize && row < kSize && cell(col, row) == 0;
-       ++col, ++row)
-    ++room;
-  return n + room >= 4 ? 1 : 0;
-}
-
 // s is a candidate, so its cell is empty: a trial stone of p goes in, the
 // runs it would join are measured with it in place, and it comes out again.
 // Every run counts the trial stone, so every length is at least 1.
 std::int32_t Engine::scoreCell(std::int32_t p, std::int32_t s) {
-  const std::int32_t x = s % kSize, y = s / kSize;
+  const std::int32_t x = columnOf(s), y = rowOf(s);
   assert(cell(x, y) == 0);
   cell(x, y) = p;
   std::int32_t total = 0;

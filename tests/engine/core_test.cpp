@@ -10,6 +10,7 @@
 
 #include "engine.h"
 #include "known_answers.h"
+#include "runs.h"
 
 namespace gravcol {
 namespace {
