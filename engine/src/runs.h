@@ -17,27 +17,23 @@
 namespace gravcol {
 
 inline std::int32_t Engine::findHorizontalStart(std::int32_t p, std::int32_t x, std::int32_t y) const {
-  std::int32_t best = x;
-  for (std::int32_t col = x; col >= 0 && cell(col, y) == p; --col) best = col;
-  return y * kSize + best;
+  std::int32_t best = y * kSize + x;
+  for (std::int32_t col = x; col >= 0 && cell(col, y) == p; --col) best = y * kSize + col;
+  return best;
 }
 
 inline std::int32_t Engine::findFallingStart(std::int32_t p, std::int32_t x, std::int32_t y) const {
-  std::int32_t bestCol = x, bestRow = y;
-  for (std::int32_t col = x, row = y; col >= 0 && row >= 0 && cell(col, row) == p; --col, --row) {
-    bestCol = col;
-    bestRow = row;
-  }
-  return bestRow * kSize + bestCol;
+  std::int32_t best = y * kSize + x;
+  for (std::int32_t col = x, row = y; col >= 0 && row >= 0 && cell(col, row) == p; --col, --row)
+    best = row * kSize + col;
+  return best;
 }
 
 inline std::int32_t Engine::findRisingStart(std::int32_t p, std::int32_t x, std::int32_t y) const {
-  std::int32_t bestCol = x, bestRow = y;
-  for (std::int32_t col = x, row = y; col < kSize && row >= 0 && cell(col, row) == p; ++col, --row) {
-    bestCol = col;
-    bestRow = row;
-  }
-  return bestRow * kSize + bestCol;
+  std::int32_t best = y * kSize + x;
+  for (std::int32_t col = x, row = y; col < kSize && row >= 0 && cell(col, row) == p; ++col, --row)
+    best = row * kSize + col;
+  return best;
 }
 
 inline std::int32_t Engine::countHorizontal(std::int32_t p, std::int32_t x, std::int32_t y) const {

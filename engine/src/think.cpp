@@ -5,8 +5,6 @@
 // scores what a stone of the side to move would form there, plus half of what
 // the opponent's stone would form there: a run counts only if it has room to
 // grow to four, weighted 1, 5, 25 and 1000.
-#include <algorithm>
-#include <array>
 #include <ctime>
 #include <utility>
 
@@ -25,9 +23,6 @@ static_assert(kRandomScale == 32769.0 / 1073741824.0);
 
 constexpr double kHalf = 0.5;
 
-// The weight of a run by its length: none, one, two, three, four or more.
-constexpr std::array<std::int32_t, 5> kRunWeights{0, 1, 5, 25, 1000};
-
 }  // namespace
 
 void Engine::listCandidates(List& list, std::int32_t& count) const {
@@ -42,7 +37,14 @@ void Engine::listCandidates(List& list, std::int32_t& count) const {
   }
 }
 
-std::int32_t Engine::runWeight(std::int32_t n) { return kRunWeights[std::clamp(n, 0, 4)]; }
+// The weight of a run by its length: four or more, three, two, one, none.
+std::int32_t Engine::runWeight(std::int32_t n) {
+  if (n >= 4) return 1000;
+  if (n == 3) return 25;
+  if (n == 2) return 5;
+  if (n == 1) return 1;
+  return 0;
+}
 
 // s is a candidate, so its cell is empty: a trial stone of p goes in, the
 // runs it would join are measured with it in place, and it comes out again.
