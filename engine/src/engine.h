@@ -46,7 +46,9 @@ class Engine {
   void initBord();
   std::int32_t getBordState(std::int32_t x, std::int32_t y) const;
   std::int32_t isEndGame(std::int32_t p, std::int32_t x, std::int32_t y) const;
-  std::int32_t Think(std::int32_t p);
+  // Flattened: every operation of the move choice compiled into this one
+  // function, so the short walks of its 16 trial stones pay no calls.
+  [[gnu::flatten]] std::int32_t Think(std::int32_t p);
   void setRndPer(std::int32_t percent) { rndPer = percent; }
 
   // Run starts (position numbers) and run lengths through a cell.

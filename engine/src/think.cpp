@@ -37,13 +37,12 @@ void Engine::listCandidates(List& list, std::int32_t& count) const {
   }
 }
 
-// The weight of a run by its length: four or more, three, two, one, none.
+// The weight of a run by its length: four or more 1000; one to three 1, 5, 25;
+// none 0.
 std::int32_t Engine::runWeight(std::int32_t n) {
+  constexpr std::int32_t kWeights[] = {0, 1, 5, 25};
   if (n >= 4) return 1000;
-  if (n == 3) return 25;
-  if (n == 2) return 5;
-  if (n == 1) return 1;
-  return 0;
+  return n >= 1 ? kWeights[n] : 0;
 }
 
 // s is a candidate, so its cell is empty: a trial stone of p goes in, the
