@@ -118,7 +118,7 @@ GRAVCOL_API int32_t GRAVCOL_CALL getBordState(const int32_t* column, const int32
  * Call it for the stone just placed. Result: 1 or 0 (0 also when the cell
  * doesn't hold *player, or lies off the board). A full board without four in
  * a row gives 0: there is no draw. Changes nothing.
- * Two answers that follow from how the test counts, and that stay:
+ * Two answers follow from how the test counts; callers may rely on both:
  *  - Down is counted from the cell downward only; the stones above it are
  *    not looked at. For the stone just placed that is its whole column, as
  *    the cell above the newest stone of a column is always empty; for a stone
@@ -128,9 +128,6 @@ GRAVCOL_API int32_t GRAVCOL_CALL getBordState(const int32_t* column, const int32
  *  - Codes are compared for equality alone, so player code 0 counts runs of
  *    empty cells: on an empty board isEndGame(0, x, y) answers 1 for every
  *    cell. The game itself passes only GRAVCOL_FIRST and GRAVCOL_SECOND.
- * Both are pinned by the rows DownFromSecondNoWin and EmptyRunOfEmpties of
- * the engine's known answers (tests/engine/known_answers.h), which
- * gravcol_core_test, gravcol_exports_test and gravcol_wine_test all run.
  */
 GRAVCOL_API int32_t GRAVCOL_CALL isEndGame(const int32_t* player, const int32_t* column,
                                            const int32_t* row);

@@ -9,7 +9,6 @@
 // off the board.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdint>
@@ -27,14 +26,15 @@ inline constexpr std::int32_t kNoCandidate = GRAVCOL_NO_CANDIDATE;
 
 constexpr bool onBoard(std::int32_t x, std::int32_t y) { return x >= 0 && x < kSize && y >= 0 && y < kSize; }
 
-// One step along a line of the board: dx columns and dy rows. Rows grow
-// downward, so kUpRight is column + 1, row - 1.
-struct Step {
-  std::int32_t dx, dy;
-  constexpr Step operator-() const { return {-dx, -dy}; }
-};
-inline constexpr Step kLeft{-1, 0}, kRight{1, 0}, kDown{0, 1};
-inline constexpr Step kUpLeft{-1, -1}, kDownRight{1, 1}, kUpRight{1, -1}, kDownLeft{-1, 1};
+// The column and the row of a position number, row * 8 + column. Position
+// numbers are never negative, so mod and div are taken unsigned: a mask and a
+// shift, with no correction for a negative remainder.
+constexpr std::int32_t columnOf(std::int32_t s) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(s) % kSize);
+}
+constexpr std::int32_t rowOf(std::int32_t s) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(s) / kSize);
+}
 
 class Engine {
  public:
@@ -46,7 +46,9 @@ class Engine {
   void initBord();
   std::int32_t getBordState(std::int32_t x, std::int32_t y) const;
   std::int32_t isEndGame(std::int32_t p, std::int32_t x, std::int32_t y) const;
-  std::int32_t Think(std::int32_t p);
+  // Flattened: every operation of the move choice compiled into this one
+  // function, so the short walks of its 16 trial stones pay no calls.
+  [[gnu::flatten]] std::int32_t Think(std::int32_t p);
   void setRndPer(std::int32_t percent) { rndPer = percent; }
 
   // Run starts (position numbers) and run lengths through a cell.
@@ -83,117 +85,6 @@ class Engine {
     assert(onBoard(x, y));
     return bord[x * kSize + y];
   }
-
-  // The one walk that every run and every room is made of: from a cell along
-  // d towards the edge of the board. over(code) moves on over the cells that
-  // hold code and answers how many they were; it stops at the first cell that
-  // holds anything else, or at the edge. The cells left up to the edge are
-  // counted first, so no walk reads beyond it, and one that starts beyond it
-  // reads nothing.
-  template <Step d>
-  class Walk {
-   public:
-    constexpr Walk(const Engine& e, std::int32_t col, std::int32_t row)
-        : e_(e), col_(col), row_(row), left_(cellsToEdge(col, row)) {}
-
-    constexpr std::int32_t over(std::int32_t code) {
-      std::int32_t n = 0;
-      while (n < left_ && e_.cell(col_ + n * d.dx, row_ + n * d.dy) == code) ++n;
-      col_ += n * d.dx;
-      row_ += n * d.dy;
-      left_ -= n;
-      return n;
-    }
-
-    // Over the cells that hold what the first of them holds: that code (0 at
-    // the edge) and how many they were.
-    struct Run {
-      std::int32_t code, n;
-    };
-    constexpr Run overRun() {
-      if (left_ <= 0) return {0, 0};
-      const std::int32_t code = e_.cell(col_, row_);
-      col_ += d.dx;
-      row_ += d.dy;
-      --left_;
-      return {code, 1 + over(code)};
-    }
-
-   private:
-    // The cells from (col, row) up to the edge along d: the column's bound or
-    // the row's, whichever is nearer. None, or less, from beyond the edge.
-    static constexpr std::int32_t cellsToEdge(std::int32_t col, std::int32_t row) {
-      if constexpr (d.dx == 0) return toEdge(d.dy, row);
-      if constexpr (d.dy == 0) return toEdge(d.dx, col);
-      return std::min(toEdge(d.dx, col), toEdge(d.dy, row));
-    }
-    static constexpr std::int32_t toEdge(std::int32_t step, std::int32_t at) {
-      return step > 0 ? kSize - at : at + 1;
-    }
-
-    const Engine& e_;
-    std::int32_t col_, row_, left_;
-  };
-  template <Step d>
-  std::int32_t walk(std::int32_t code, std::int32_t col, std::int32_t row) const {
-    return Walk<d>(*this, col, row).over(code);
-  }
-
-  // The run operations, each a walk or two: the far end along d of the run of
-  // p through (x, y) as a position number ((x, y) itself when it doesn't hold
-  // p); the length of the run through (x, y), walked both ways of its line, 0
-  // when (x, y) doesn't hold p; and the empty cells beyond both ends of a run
-  // that starts at s and reaches n cells along d.
-  template <Step d>
-  std::int32_t runEnd(std::int32_t p, std::int32_t x, std::int32_t y) const {
-    const std::int32_t n = walk<d>(p, x, y), beyond = n > 0 ? n - 1 : 0;
-    return (y + beyond * d.dy) * kSize + x + beyond * d.dx;
-  }
-  template <Step back, Step on>
-  std::int32_t runThrough(std::int32_t p, std::int32_t x, std::int32_t y) const {
-    static_assert(back.dx == -on.dx && back.dy == -on.dy, "the two ways of one line");
-    const std::int32_t ahead = walk<on>(p, x, y);
-    return ahead == 0 ? 0 : ahead + walk<back>(p, x + back.dx, y + back.dy);
-  }
-  template <Step d>
-  std::int32_t room(std::int32_t s, std::int32_t n) const {
-    const std::int32_t col = s % kSize, row = s / kSize;
-    return walk<-d>(0, col - d.dx, row - d.dy) + walk<d>(0, col + n * d.dx, row + n * d.dy);
-  }
-
-  // For scoring: what lies along d beyond an empty cell, the run of whatever
-  // the first cell holds and the empty cells after that run. A stone of k in
-  // the empty cell continues its run into the ray only where the ray starts
-  // with stones of k, and its room there is the empty cells after them, or the
-  // ray's own empty cells where it starts empty. So one walk serves both sides.
-  struct Ray {
-    std::int32_t first, run, empty;
-    constexpr std::int32_t stonesOf(std::int32_t k) const { return first == k ? run : 0; }
-    constexpr std::int32_t roomFor(std::int32_t k) const { return first == k ? empty : first == 0 ? run : 0; }
-  };
-  template <Step d>
-  Ray ray(std::int32_t x, std::int32_t y, bool withRoom = true) const {
-    Walk<d> w(*this, x + d.dx, y + d.dy);
-    const auto [first, run] = w.overRun();
-    // A run of empty cells ends at a stone or at the edge, with no room after it.
-    return {first, run, withRoom && first != 0 ? w.over(0) : 0};
-  }
-  // A run through the empty cell if a stone of k went there: the stones of k
-  // on both rays, the stone itself, and the room beyond both ends.
-  struct Line {
-    std::int32_t length, room;
-  };
-  static constexpr Line line(const Ray& back, const Ray& on, std::int32_t k) {
-    return {back.stonesOf(k) + 1 + on.stonesOf(k), back.roomFor(k) + on.roomFor(k)};
-  }
-  // The seven rays out of an empty cell (x, y): both ways along the row and
-  // along either diagonal, and down the column.
-  struct Around {
-    std::int32_t x, y;
-    Ray left, right, below, upRight, downLeft, upLeft, downRight;
-  };
-  Around around(std::int32_t s) const;
-  std::int32_t score(const Around& a, std::int32_t k);
 
   RandomSource* random_;
 };

@@ -10,6 +10,7 @@
 
 #include "engine.h"
 #include "known_answers.h"
+#include "runs.h"
 
 namespace gravcol {
 namespace {
@@ -193,18 +194,108 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"VerticalTestedAlongTheRowFails", {{100, 1, 7}}, 100, 58, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// scoreCell against its definition: the four terms taken from the counters
-// and the room tests with the trial stone in place, on boards from random
-// play, for every empty cell (floating ones too) and odd codes as well.
-TEST_F(EngineTest, ScoreIsTheSumOfTheFourTermsOfTheCountersAndRoomTests) {
-  auto byTheTable = [&](std::int32_t p, std::int32_t x, std::int32_t y) {
+// The room tests on their own: the board as given, the run's length passed
+// in. Each walks outward from both ends of the run named by its start finder;
+// the second walk starts n cells along the line from the start.
+enum class Room { Horizontal, Rising, Falling };
+
+struct RoomCase {
+  const char* name;
+  Board board;
+  Room test;
+  std::int32_t p, x, y, n, expected;
+};
+
+class RoomCases : public EngineTest, public ::testing::WithParamInterface<RoomCase> {};
+
+TEST_P(RoomCases, Answer) {
+  const RoomCase& c = GetParam();
+  place(c.board);
+  const auto before = e.bord;
+  switch (c.test) {
+    case Room::Horizontal:
+      EXPECT_EQ(e.isRoomHorizontal(c.p, c.x, c.y, c.n), c.expected);
+      break;
+    case Room::Rising:
+      EXPECT_EQ(e.isRoomRising(c.p, c.x, c.y, c.n), c.expected);
+      break;
+    case Room::Falling:
+      EXPECT_EQ(e.isRoomFalling(c.p, c.x, c.y, c.n), c.expected);
+      break;
+  }
+  EXPECT_EQ(e.bord, before);
+}
+
+const Board kFourThenOther{{100, 0, 7}, {100, 1, 7}, {100, 2, 7}, {100, 3, 7}, {200, 4, 7}};
+const Board kThreeBetweenOthers{{200, 0, 7}, {100, 1, 7}, {100, 2, 7}, {100, 3, 7}, {200, 4, 7}};
+// A falling two from (1, 5) to (2, 6), its lower end one cell above the bottom row.
+const Board kFallingTwo{{100, 1, 5}, {100, 2, 6}};
+// A rising two ending in the top right corner.
+const Board kRisingTwoInCorner{{200, 6, 1}, {200, 7, 0}};
+
+INSTANTIATE_TEST_SUITE_P(
+    KnownBoards, RoomCases,
+    ::testing::Values(
+        // four or more pass on their length alone, with no room at all
+        RoomCase{"FourWithoutRoom", kFourThenOther, Room::Horizontal, 100, 2, 7, 4, 1},
+        RoomCase{"ThreeBetweenOthers", kThreeBetweenOthers, Room::Horizontal, 100, 2, 7, 3, 0},
+        RoomCase{"ThreeOpenToTheRight",
+                 {{200, 0, 7}, {100, 1, 7}, {100, 2, 7}, {100, 3, 7}},
+                 Room::Horizontal,
+                 100,
+                 1,
+                 7,
+                 3,
+                 1},
+        // the run down column 1 ends one cell from the left edge; the right-hand walk from
+        // column 0 + 3 finds (3, 5) to (7, 5) empty, but from column 0 + 1 it meets 200 at once
+        RoomCase{"DownRunAlongTheRow", known::kThreeDownOfSecond, Room::Horizontal, 100, 0, 5, 3, 1},
+        RoomCase{"OneStoppedAtOnce", known::kThreeDownOfSecond, Room::Horizontal, 100, 0, 5, 1, 0},
+        // from (1, 5): up and left (0, 4), then down and right from (3, 7) to the bottom edge
+        RoomCase{"FallingToTheBottomEdge", kFallingTwo, Room::Falling, 100, 2, 6, 2, 1},
+        RoomCase{
+            "FallingStoppedBelow", {{100, 1, 5}, {100, 2, 6}, {200, 3, 7}}, Room::Falling, 100, 2, 6, 2, 0},
+        // from the corner (7, 0) nothing up and right; down and left from (5, 2) on
+        RoomCase{"RisingFromTheCorner", kRisingTwoInCorner, Room::Rising, 200, 6, 1, 2, 1},
+        RoomCase{
+            "RisingStoppedBelow", {{200, 6, 1}, {200, 7, 0}, {100, 5, 2}}, Room::Rising, 200, 6, 1, 2, 0},
+        // empty cells count as room even where no stone could go yet
+        RoomCase{"FloatingCellsAreRoom", {{100, 0, 7}}, Room::Rising, 100, 0, 7, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// scoreCell against a look along each line from the cell with a stone of p in
+// it, not through the counters and finders: the run across and along either
+// diagonal both ways from the cell, and down the column from it; the empty
+// cells beyond both ends; the run down the column tested along the row, from
+// the left end of the run across. On boards from random play, for every empty
+// cell (floating ones too) and odd codes as well.
+TEST_F(EngineTest, ScoreMatchesALookAlongEachLine) {
+  // How many cells after (x, y), one step (dx, dy) after another, hold code.
+  auto beyond = [&](std::int32_t code, std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
+    std::int32_t k = 0;
+    for (std::int32_t c = x + dx, r = y + dy; c >= 0 && c < 8 && r >= 0 && r < 8 && e.bord[c * 8 + r] == code;
+         c += dx, r += dy)
+      ++k;
+    return k;
+  };
+  auto term = [](std::int32_t n, std::int32_t room) {
+    if (n + room < 4) return 0;
+    return n >= 4 ? 1000 : n == 3 ? 25 : n == 2 ? 5 : 1;
+  };
+  auto byLooking = [&](std::int32_t p, std::int32_t x, std::int32_t y) {
     e.bord[x * 8 + y] = p;
-    const std::int32_t h = e.countHorizontal(p, x, y), v = e.countVertical(p, x, y);
-    const std::int32_t r = e.countRisingDiagonal(p, x, y), f = e.countFallingDiagonal(p, x, y);
-    const std::int32_t total = (e.isRoomHorizontal(p, x, y, h) ? Engine::runWeight(h) : 0) +
-                               (e.isRoomHorizontal(p, x, y, v) ? Engine::runWeight(v) : 0) +
-                               (e.isRoomRising(p, x, y, r) ? Engine::runWeight(r) : 0) +
-                               (e.isRoomFalling(p, x, y, f) ? Engine::runWeight(f) : 0);
+    const std::int32_t left = beyond(p, x, y, -1, 0), h = left + 1 + beyond(p, x, y, 1, 0);
+    const std::int32_t ex = x - left, roomLeft = beyond(0, ex, y, -1, 0);
+    const std::int32_t v = 1 + beyond(p, x, y, 0, 1);
+    // the upper ends of the diagonal runs, and their lengths
+    const std::int32_t up = beyond(p, x, y, 1, -1), r = up + 1 + beyond(p, x, y, -1, 1);
+    const std::int32_t rx = x + up, ry = y - up;
+    const std::int32_t upLeft = beyond(p, x, y, -1, -1), f = upLeft + 1 + beyond(p, x, y, 1, 1);
+    const std::int32_t fx = x - upLeft, fy = y - upLeft;
+    const std::int32_t total = term(h, roomLeft + beyond(0, ex + h - 1, y, 1, 0)) +
+                               term(v, roomLeft + beyond(0, ex + v - 1, y, 1, 0)) +
+                               term(r, beyond(0, rx, ry, 1, -1) + beyond(0, rx - r + 1, ry + r - 1, -1, 1)) +
+                               term(f, beyond(0, fx, fy, -1, -1) + beyond(0, fx + f - 1, fy + f - 1, 1, 1));
     e.bord[x * 8 + y] = 0;
     return total;
   };
@@ -222,9 +313,11 @@ TEST_F(EngineTest, ScoreIsTheSumOfTheFourTermsOfTheCountersAndRoomTests) {
       for (std::int32_t y = 0; y < 8; ++y) {
         if (e.bord[x * 8 + y] != 0) continue;
         for (std::int32_t p : {100, 200, 0, 300}) {
-          const std::int32_t want = byTheTable(p, x, y);
+          const std::int32_t want = byLooking(p, x, y);
+          const auto before = e.bord;
           ASSERT_EQ(e.scoreCell(p, y * 8 + x), want)
               << "game " << game << ", code " << p << " at " << x << "," << y;
+          ASSERT_EQ(e.bord, before);
         }
       }
   }
