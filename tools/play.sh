@@ -22,4 +22,4 @@ fi
 
 cmake --preset release
 cmake --build --preset release
-exec build/release/bin/Tesselin
+exec build/release/bin/tesselin
