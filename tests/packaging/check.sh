@@ -210,10 +210,17 @@ check_program() {
   # own folder, here LD_LIBRARY_PATH points at the unpacked one.
   echo "\$ QT_QPA_PLATFORM=offscreen LD_LIBRARY_PATH=<package>/usr/$LIBDIR LD_PRELOAD=<probe> /usr/games/tesselin"
   output=$(QT_QPA_PLATFORM=offscreen LD_LIBRARY_PATH="$libdir" LD_PRELOAD="$PROBE" \
-    timeout 120 "$root/usr/games/tesselin" 2>&1) || fail "the program ended with status $?"
+    timeout 120 "$root/usr/games/tesselin" 2>&1) ||
+    fail "the program ended with status $?"
   echo "$output"
   expect_line "$output" "window" "Tesselin Game"
-  expect_line "$output" "engine" "$libdir/libGravcol.so.1"
+  # The program may run a sealed copy of the file its loader took: the engine it runs
+  # is the packaged one by its name and by its build id.
+  expect_line "$output" "engine" "libGravcol.so.1"
+  local id
+  id=$(readelf -n "$libdir/libGravcol.so.1" | sed -n 's/^ *Build ID: *//p')
+  [ -n "$id" ] || fail "the packaged engine has no build id"
+  expect_line "$output" "engine build id" "$id"
   # X11 desktops match the window to the entry by its class, the application name.
   expect_line "$output" "application name" "$(desktop_key StartupWMClass)"
   # Wayland desktops match it by the desktop file name.
