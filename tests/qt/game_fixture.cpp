@@ -2,11 +2,33 @@
 #include "game_fixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLatin1String>
+#include <QString>
+#include <QtGlobal>
 #include <cstdlib>
+
+namespace {
+
+QtMessageHandler passOnTo = nullptr;
+
+// The offscreen platform keeps no stacking order, so every raise() of a window (the
+// about window over the main window, hundreds of times in the soak) would print
+// Qt's "This plugin does not support raise()" over the results. That one warning
+// is dropped; every other message goes on as before.
+void dropOffscreenRaise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message == QLatin1String("This plugin does not support raise()") &&
+      QGuiApplication::platformName() == QLatin1String("offscreen"))
+    return;
+  passOnTo(type, context, message);
+}
+
+}  // namespace
 
 int runWindowTests(int argc, char** argv) {
   platform::qt::preferOffscreen();
   ::testing::InitGoogleTest(&argc, argv);
+  passOnTo = qInstallMessageHandler(&dropOffscreenRaise);
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   return RUN_ALL_TESTS();
