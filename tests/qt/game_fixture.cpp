@@ -12,13 +12,14 @@ namespace {
 
 QtMessageHandler passOnTo = nullptr;
 
-// The offscreen platform keeps no stacking order, so every raise() of a window (the
-// about window over the main window, hundreds of times in the soak) would print
-// Qt's "This plugin does not support raise()" over the results. That one warning
-// is dropped; every other message goes on as before.
-void dropOffscreenRaise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtWarningMsg && message == QLatin1String("This plugin does not support raise()") &&
-      QGuiApplication::platformName() == QLatin1String("offscreen"))
+// The offscreen platform keeps no stacking order and no window manager to hint
+// sizes to, and says so at every raise() of a window (the about window over the main
+// window, hundreds of times in the soak) and at every fixed size, over the results.
+// Those two warnings are dropped there; every other message goes on as before.
+void dropOffscreenNotSupported(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && QGuiApplication::platformName() == QLatin1String("offscreen") &&
+      (message == QLatin1String("This plugin does not support raise()") ||
+       message == QLatin1String("This plugin does not support propagateSizeHints()")))
     return;
   passOnTo(type, context, message);
 }
@@ -28,7 +29,7 @@ void dropOffscreenRaise(QtMsgType type, const QMessageLogContext& context, const
 int runWindowTests(int argc, char** argv) {
   platform::qt::preferOffscreen();
   ::testing::InitGoogleTest(&argc, argv);
-  passOnTo = qInstallMessageHandler(&dropOffscreenRaise);
+  passOnTo = qInstallMessageHandler(&dropOffscreenNotSupported);
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   return RUN_ALL_TESTS();
