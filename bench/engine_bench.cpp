@@ -12,6 +12,7 @@
 #include "engine.h"
 #include "gravcol.h"
 #include "known_answers.h"
+#include "library_note.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -115,4 +116,11 @@ BENCHMARK(BM_SelfPlayedGame)->Arg(0)->Arg(40);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  explainTheLibraryWarning();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

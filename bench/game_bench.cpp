@@ -15,6 +15,7 @@
 #include "Form1.h"
 #include "MainModule.h"
 #include "Value.h"
+#include "library_note.h"
 #include "platform/qt/qt_platform.h"
 
 namespace {
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   MainModule::Main();
   if (!QTest::qWaitForWindowExposed(platform::qt::windowOf(form1()))) return 1;
+  explainTheLibraryWarning();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -5,6 +5,14 @@
 # library and its header, for developers) stay out.
 install(TARGETS Tesselin RUNTIME DESTINATION . COMPONENT player)
 install(FILES $<TARGET_FILE:Gravcol> DESTINATION . COMPONENT player)
+# Both go out stripped. Tesselin.exe is linked with -s already; the build keeps
+# Gravcol.dll whole for debuggers, but a player needs neither its symbols nor the
+# debug sections that the static C and C++ runtimes bring into it.
+install(CODE "
+  foreach(file Tesselin.exe Gravcol.dll)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()" COMPONENT player)
 # The read-me with Windows line ends, which every Windows editor shows as lines.
 configure_file(${PROJECT_SOURCE_DIR}/docs/windows-readme.txt.in ${PROJECT_BINARY_DIR}/README.txt
   @ONLY NEWLINE_STYLE CRLF)

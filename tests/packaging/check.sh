@@ -9,15 +9,18 @@
 #   check.sh consumer   a C program built against the development package, once with
 #                       pkg-config and once as a CMake project, run
 #   check.sh program    the packaged game started with its packaged engine
+#   check.sh changelog  CHANGELOG.md, the Debian changelog and the metainfo's
+#                       releases name the same versions with the same dates
+#   check.sh readme     the README shows the example programs as they are built here
 #
 # CTest runs them in the build of the `package` preset, which sets PACKAGES (the
 # folder of the .deb files), VERSION, ARCHITECTURE, LIBDIR (the library folder under
-# /usr), APP_ID, PROBE (the window probe library), EXPECTED (this folder) and
-# CMAKE_GENERATOR. Each check unpacks the packages it needs into a scratch folder,
+# /usr), APP_ID, PROBE (the window probe library), EXPECTED (this folder),
+# SOURCE (the source tree) and CMAKE_GENERATOR. Each check unpacks the packages it needs into a scratch folder,
 # as dpkg would install them under /; nothing is installed on the system.
 set -euo pipefail
 : "${PACKAGES:?}" "${VERSION:?}" "${ARCHITECTURE:?}" "${LIBDIR:?}" "${APP_ID:?}" "${PROBE:?}" "${EXPECTED:?}"
-: "${CMAKE_GENERATOR:?}"
+: "${CMAKE_GENERATOR:?}" "${SOURCE:?}"
 
 failed=0
 fail() {
@@ -184,6 +187,20 @@ check_consumer() {
     fail "the program does not build with pkg-config's flags"
   [ ! -x "$scratch/app" ] || run_consumer "$scratch/app"
 
+  # Loaded by name at run time: the header alone from pkg-config.
+  local cflags output
+  cflags=$(PKG_CONFIG_SYSROOT_DIR="$root" PKG_CONFIG_LIBDIR="$libdir/pkgconfig" \
+    PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 pkg-config --cflags gravcol)
+  echo "\$ cc load.c \$(pkg-config --cflags gravcol)    # $cflags"
+  # shellcheck disable=SC2086 # the flags are words
+  if cc -std=c11 -Wall -Wextra -Werror "$EXPECTED/consumer/load.c" $cflags -o "$scratch/load"; then
+    output=$(LD_LIBRARY_PATH="$libdir" "$scratch/load") || fail "load ended with status $?: $output"
+    echo "$output"
+    expect_line "$output" "placed" "1"
+  else
+    fail "the program that loads the engine by name does not build"
+  fi
+
   # find_package(Gravcol), from the package and from nowhere else.
   echo "\$ cmake -DCMAKE_PREFIX_PATH=<package>/usr consumer    # find_package(Gravcol 1), Gravcol::Gravcol"
   cmake -S "$EXPECTED/consumer" -B "$scratch/cmake" -G "$CMAKE_GENERATOR" -DCMAKE_PREFIX_PATH="$root/usr" \
@@ -210,14 +227,59 @@ check_program() {
   # own folder, here LD_LIBRARY_PATH points at the unpacked one.
   echo "\$ QT_QPA_PLATFORM=offscreen LD_LIBRARY_PATH=<package>/usr/$LIBDIR LD_PRELOAD=<probe> /usr/games/tesselin"
   output=$(QT_QPA_PLATFORM=offscreen LD_LIBRARY_PATH="$libdir" LD_PRELOAD="$PROBE" \
-    timeout 120 "$root/usr/games/tesselin" 2>&1) || fail "the program ended with status $?"
+    timeout 120 "$root/usr/games/tesselin" 2>&1) ||
+    fail "the program ended with status $?"
   echo "$output"
   expect_line "$output" "window" "Tesselin Game"
-  expect_line "$output" "engine" "$libdir/libGravcol.so.1"
+  # The program may run a sealed copy of the file its loader took: the engine it runs
+  # is the packaged one by its name and by its build id.
+  expect_line "$output" "engine" "libGravcol.so.1"
+  local id
+  id=$(readelf -n "$libdir/libGravcol.so.1" | sed -n 's/^ *Build ID: *//p')
+  [ -n "$id" ] || fail "the packaged engine has no build id"
+  expect_line "$output" "engine build id" "$id"
   # X11 desktops match the window to the entry by its class, the application name.
   expect_line "$output" "application name" "$(desktop_key StartupWMClass)"
   # Wayland desktops match it by the desktop file name.
   expect_line "$output" "desktop file name" "$APP_ID"
+}
+
+# CHANGELOG.md, the Debian changelog and the metainfo: the same releases, newest first,
+# each as "VERSION DATE".
+check_changelog() {
+  local debian metainfo changes
+  debian=$(dpkg-parsechangelog -l "$SOURCE/packaging/debian/changelog" --all --format rfc822 |
+    awk '/^Version: / { v = $2 } /^Date: / { sub(/^Date: /, ""); print v "\t" $0 }' |
+    while IFS=$'\t' read -r version date; do echo "$version $(date -u -d "$date" +%F)"; done)
+  metainfo=$(grep -o '<release version="[^"]*" date="[^"]*"' "$SOURCE/game/$APP_ID.metainfo.xml.in" |
+    sed 's/<release version="\([^"]*\)" date="\([^"]*\)"/\1 \2/')
+  # "## 1.0.0.1 — 2026-12-18"
+  changes=$(sed -n 's/^## \([^ ]*\) — \([0-9-]*\)$/\1 \2/p' "$SOURCE/CHANGELOG.md")
+  echo "--- CHANGELOG.md"
+  echo "$changes"
+  [ -n "$changes" ] || fail "CHANGELOG.md names no release"
+  diff -u --label CHANGELOG.md --label packaging/debian/changelog <(echo "$changes") <(echo "$debian") ||
+    fail "CHANGELOG.md and the Debian changelog name other releases"
+  diff -u --label CHANGELOG.md --label "$APP_ID.metainfo.xml.in" <(echo "$changes") <(echo "$metainfo") ||
+    fail "CHANGELOG.md and the metainfo name other releases"
+  [ "$(head -n 1 <<<"$changes" | cut -d' ' -f1)" = "$VERSION" ] ||
+    fail "the newest release of CHANGELOG.md is not the project's version $VERSION"
+}
+
+# Each example program that the builds compile, but for its licence line, is one of
+# the README's code blocks.
+check_readme() {
+  local blocks=$scratch/blocks file
+  mkdir -p "$blocks"
+  awk -v out="$blocks/" '/^```/ { if (open) { close(name); open = 0 } else { name = out (++n); printf "" >name; open = 1 } next }
+    open { print >name }' "$SOURCE/README.md"
+  for file in packaging/consumer/app.c packaging/consumer/load.c packaging/consumer/CMakeLists.txt windows/load_dll.c; do
+    mkdir -p "$scratch/$(dirname "$file")"
+    tail -n +2 "$SOURCE/tests/$file" >"$scratch/$file"
+    local found=0 block
+    for block in "$blocks"/*; do cmp -s "$block" "$scratch/$file" && found=1; done
+    if [ "$found" -eq 1 ]; then echo "README.md shows tests/$file"; else fail "README.md does not show tests/$file as it is"; fi
+  done
 }
 
 case "${1:-}" in
@@ -226,8 +288,10 @@ case "${1:-}" in
   lintian) check_lintian ;;
   consumer) check_consumer ;;
   program) check_program ;;
+  changelog) check_changelog ;;
+  readme) check_readme ;;
   *)
-    echo "usage: $0 metadata|contents|lintian|consumer|program" >&2
+    echo "usage: $0 metadata|contents|lintian|consumer|program|changelog|readme" >&2
     exit 2
     ;;
 esac

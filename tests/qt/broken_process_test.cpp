@@ -461,7 +461,7 @@ TEST_P(NoDisplayTest, SaysSoInOneLineAndEndsWithStatusOne) {
     named += name + "=" + value;
   }
 
-  const Outcome outcome = run(binaryFolder() / "Tesselin", {}, settings);
+  const Outcome outcome = run(binaryFolder() / "tesselin", {}, settings);
 
   EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(outcome);
   EXPECT_EQ(outcome.err, "Tesselin: no display could be opened (" + named + ")\n");
@@ -481,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(Environments, NoDisplayTest,
 // missing from a damaged install, is not passed off as a missing display: the line
 // gives what Qt said of the platform.
 TEST_F(BrokenProcessTest, APlatformThatCannotStartIsNamedAsQtNamesIt) {
-  const Outcome outcome = run(binaryFolder() / "Tesselin", {}, {{"QT_QPA_PLATFORM", "tesselin-nowhere"}});
+  const Outcome outcome = run(binaryFolder() / "tesselin", {}, {{"QT_QPA_PLATFORM", "tesselin-nowhere"}});
   EXPECT_EQ(outcome.status, 1) << ::testing::PrintToString(outcome);
   EXPECT_EQ(outcome.err,
             "Tesselin: the window system could not be started "

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "child_process.h"
 
@@ -46,12 +49,13 @@ TEST_P(MissingEngineTest, ReportsTheErrorAndEndsWithoutShowingTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, MissingEngineTest,
-                         ::testing::Values(MissingCase{"Tesselin", "", "Gravcol"},
+                         ::testing::Values(MissingCase{"tesselin", "", "Gravcol"},
                                            MissingCase{"tesselin_probe", "", "Gravcol"},
-                                           MissingCase{"Tesselin", "without-functions", "setRndPer"},
+                                           MissingCase{"tesselin", "without-functions", "setRndPer"},
                                            MissingCase{"tesselin_probe", "without-functions", "setRndPer"}),
                          [](const auto& info) {
-                           return std::string(info.param.program[0] == 'T' ? "Program" : "Probe") +
+                           return std::string(std::string_view(info.param.program) == "tesselin" ? "Program"
+                                                                                                 : "Probe") +
                                   (*info.param.library != '\0' ? "WithoutFunctions" : "WithoutLibrary");
                          });
 
@@ -79,8 +83,13 @@ TEST(ProcessTest, InstalledProgramFindsTheEngine) {
   ASSERT_EQ(install.status, 0) << install.output();
   ASSERT_TRUE(fs::exists(prefix.path() / LIBDIR / "libGravcol.so.1"));
   const fs::path bin = prefix.path() / "bin";
-  ASSERT_TRUE(fs::exists(bin / "Tesselin"));
-  const Outcome elf = run({"readelf", "-d", "Tesselin"}, {}, bin);
+  // One command name: the program, its manual page and the desktop entry's command.
+  ASSERT_TRUE(fs::exists(bin / "tesselin"));
+  EXPECT_TRUE(fs::exists(prefix.path() / "share/man/man6/tesselin.6.gz"));
+  std::ifstream entry(prefix.path() / "share/applications/io.github.tesselin.Tesselin.desktop");
+  const std::string entryText{std::istreambuf_iterator<char>(entry), std::istreambuf_iterator<char>()};
+  EXPECT_NE(entryText.find("\nExec=tesselin\n"), std::string::npos) << entryText;
+  const Outcome elf = run({"readelf", "-d", "tesselin"}, {}, bin);
   EXPECT_NE(elf.output().find("[$ORIGIN:$ORIGIN/../" LIBDIR "]"), std::string::npos) << elf.output();
   // The probe carries the program's search path: copied beside it, it finds the
   // installed engine.

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The release archive as a player downloads it: made with CPack from the build, it
-# holds one folder with exactly Tesselin.exe, Gravcol.dll (the very files of the
-# build) and README.txt (Windows line ends), and is unzipped into UNZIP_DIR, where
-# the screenshot check then starts the game.
-# Usage: archive_check.sh BUILD_DIR UNZIP_DIR
+# holds one folder with exactly Tesselin.exe, Gravcol.dll (the build's files,
+# stripped: no symbols, no debug sections) and README.txt (Windows line ends), and is
+# unzipped into UNZIP_DIR, where the screenshot check then starts the game.
+# BINUTILS is the cross toolchain's prefix (i686-w64-mingw32-).
+# Usage: archive_check.sh BUILD_DIR UNZIP_DIR BINUTILS
 set -euo pipefail
-build=$(cd "$1" && pwd) unzip=$2
+build=$(cd "$1" && pwd) unzip=$2 binutils=$3
 
 source "$(dirname "$0")/checks.sh"
 
@@ -33,7 +34,17 @@ rm -rf "$unzip"
 mkdir -p "$unzip"
 (cd "$unzip" && cmake -E tar xf "$archive")
 for file in Tesselin.exe Gravcol.dll; do
-  cmp -s "$unzip/$folder/$file" "$build/bin/$file" || fail "$file is not the build's"
+  shipped=$unzip/$folder/$file
+  # The build's file, stripped as the archive strips it: the same bytes but for the
+  # time stamp of the PE header, which strip sets anew; stripped once more with one
+  # fixed stamp, the two must be equal.
+  SOURCE_DATE_EPOCH=0 "${binutils}strip" --strip-all -o "$work/$file.build" "$build/bin/$file"
+  SOURCE_DATE_EPOCH=0 "${binutils}strip" --strip-all -o "$work/$file.shipped" "$shipped"
+  cmp -s "$work/$file.shipped" "$work/$file.build" || fail "$file is not the build's, stripped"
+  sections=$("${binutils}objdump" -h "$shipped" | awk '$2 ~ /^\./ { print $2 }' | tr '\n' ' ')
+  [[ " $sections" != *" .debug"* ]] || fail "$file keeps debug sections: $sections"
+  "${binutils}nm" "$shipped" 2>&1 | grep -q 'no symbols' || fail "$file keeps a symbol table"
+  echo "$file $(stat -c %s "$shipped") bytes, sections: $sections"
 done
 grep -q $'\r$' "$unzip/$folder/README.txt" || fail "README.txt has no Windows line ends"
 grep -q "MIT" "$unzip/$folder/README.txt" || fail "README.txt names no licence"
