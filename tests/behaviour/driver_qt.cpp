@@ -19,6 +19,7 @@
 
 #include "driver.h"
 #include "platform/qt/qt_platform.h"
+#include "run_window_tests.h"
 
 namespace driver {
 
@@ -234,10 +235,4 @@ void onShow(const platform::PictureBox& box, std::function<void()> then) {
 
 // The behaviour tests run on Qt's offscreen platform unless told otherwise, also
 // when CTest lists them at build time.
-int main(int argc, char** argv) {
-  platform::qt::preferOffscreen();
-  ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runWindowTests(argc, argv); }

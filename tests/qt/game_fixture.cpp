@@ -2,38 +2,7 @@
 #include "game_fixture.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QLatin1String>
-#include <QString>
-#include <QtGlobal>
 #include <cstdlib>
-
-namespace {
-
-QtMessageHandler passOnTo = nullptr;
-
-// The offscreen platform keeps no stacking order and no window manager to hint
-// sizes to, and says so at every raise() of a window (the about window over the main
-// window, hundreds of times in the soak) and at every fixed size, over the results.
-// Those two warnings are dropped there; every other message goes on as before.
-void dropOffscreenNotSupported(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtWarningMsg && QGuiApplication::platformName() == QLatin1String("offscreen") &&
-      (message == QLatin1String("This plugin does not support raise()") ||
-       message == QLatin1String("This plugin does not support propagateSizeHints()")))
-    return;
-  passOnTo(type, context, message);
-}
-
-}  // namespace
-
-int runWindowTests(int argc, char** argv) {
-  platform::qt::preferOffscreen();
-  ::testing::InitGoogleTest(&argc, argv);
-  passOnTo = qInstallMessageHandler(&dropOffscreenNotSupported);
-  QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  return RUN_ALL_TESTS();
-}
 
 void GameTest::SetUp() {
   MainModule::Main();

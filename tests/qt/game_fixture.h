@@ -61,10 +61,6 @@ class GameTest : public PositionTest {
   } paintCounter_;
 };
 
-// Runs the tests in one application, offscreen unless told otherwise (also when
-// CTest lists them at build time).
-int runWindowTests(int argc, char** argv);
-
 // A test name for a mouse button.
 inline std::string buttonName(const ::testing::TestParamInfo<Qt::MouseButton>& info) {
   switch (info.param) {

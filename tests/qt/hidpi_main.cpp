@@ -2,7 +2,7 @@
 // The window tests on a screen of twice the pixel density.
 #include <cstdlib>
 
-#include "game_fixture.h"
+#include "run_window_tests.h"
 
 int main(int argc, char** argv) {
   setenv("QT_SCALE_FACTOR", "2", 1);

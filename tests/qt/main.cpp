@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
 // The window tests, in one application made before the first test.
-#include "game_fixture.h"
+#include "run_window_tests.h"
 
 int main(int argc, char** argv) { return runWindowTests(argc, argv); }
