@@ -38,6 +38,9 @@ bool PictureBox::Visible() const { return surface_ != nullptr && surface_->visib
 void PictureBox::SetVisible(bool visible) {
   if (surface_ == nullptr) return;
   surface_->visible = visible;
+  // A canvas shows what was last put on it: a surface shown again shows its image as
+  // it is now, drawn into while it was hidden.
+  if (visible) Refresh();
   tesselin_surface_show(surface_->id, visible ? 1 : 0);
 }
 
