@@ -126,6 +126,11 @@ class Site(unittest.TestCase):
                 x = next(i for i in range(BOARD[2]) if shown[y][i] != wanted[y][i])
                 self.fail(f"board pixel ({x}, {y}) is {shown[y][x]}, not {wanted[y][x]}")
 
+    def wait_ended(self):
+        """The status that the page says the program ended with, once it says so."""
+        return self.browser.wait_for(
+            "(() => { const e = document.getElementById('ended'); return e.hidden ? null : e.dataset.status; })()")
+
     def ended(self):
         return self.browser.evaluate(
             "(() => { const e = document.getElementById('ended'); return e.hidden ? null : e.dataset.status; })()")
@@ -336,7 +341,7 @@ class End(Site):
     def test_end_from_the_menu_then_start_again(self):
         self.start()
         self.menu("ファイル", "ゲーム終了(X)")
-        self.assertEqual(self.ended(), "0")
+        self.assertEqual(self.wait_ended(), "0")
         self.assertEqual(self.browser.evaluate("document.querySelectorAll('.window').length"), 0)
         x, y = self.browser.evaluate(
             "(() => { const r = document.querySelector('#ended button').getBoundingClientRect(); return [r.left + 5, r.top + 5]; })()")
@@ -351,7 +356,7 @@ class End(Site):
         x, y = self.browser.evaluate(
             "(() => { const r = document.querySelector('.close').getBoundingClientRect(); return [r.left + 3, r.top + 3]; })()")
         self.browser.click(x, y)
-        self.assertEqual(self.ended(), "0")
+        self.assertEqual(self.wait_ended(), "0")
 
 
 class WithoutEngine(Site):
@@ -378,7 +383,7 @@ class WithoutEngine(Site):
         x, y = b.evaluate(
             "(() => { const r = document.querySelector('#error-box button').getBoundingClientRect(); return [r.left + 5, r.top + 5]; })()")
         b.click(x, y)
-        self.assertEqual(self.ended(), "1")
+        self.assertEqual(self.wait_ended(), "1")
         self.assertIsNone(b.evaluate("document.getElementById('error-box')"))
 
 

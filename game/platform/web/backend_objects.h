@@ -101,6 +101,8 @@ void tesselin_surface_show(int surface, int visible);
 int tesselin_menu_create(int window, int parent, const char* caption);
 void tesselin_menu_check(int item, int checked);
 void tesselin_menu_separator(int item);
+// Ends the program with `status` once the event now handled has returned.
+void tesselin_exit_soon(int status);
 // Shows the error box and leaves whatever code of the program runs: its OK ends
 // the program through tesselin_on_error_answered.
 [[noreturn]] void tesselin_error_box(const char* text);

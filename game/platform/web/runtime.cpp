@@ -23,11 +23,9 @@ int RunProgram(int /*argc*/, char** /*argv*/, void (*startup)()) {
   emscripten_exit_with_live_runtime();
 }
 
-// The last window went: the program ends, and the page says so.
-void ExitEventLoop(int status) {
-  std::fflush(nullptr);
-  std::_Exit(status);
-}
+// The last window went: the program ends once the event that unloaded it is handled,
+// as a desktop's event loop ends after its handler returns, and the page says so.
+void ExitEventLoop(int status) { tesselin_exit_soon(status); }
 
 void RaiseError(ErrorNumber number, const std::string& description) {
   std::fprintf(stderr, "Tesselin: run-time error %d: %s\n", static_cast<int>(number), description.c_str());
@@ -38,8 +36,14 @@ void RaiseError(ErrorNumber number, const std::string& description) {
 
 }  // namespace platform
 
-// The error box's OK: the end, with the status of a failure.
-extern "C" EMSCRIPTEN_KEEPALIVE void tesselin_on_error_answered() {
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tesselin_on_exit(int status) {
   std::fflush(nullptr);
-  std::_Exit(1);
+  std::_Exit(status);
 }
+
+// The error box's OK: the end, with the status of a failure.
+EMSCRIPTEN_KEEPALIVE void tesselin_on_error_answered() { tesselin_on_exit(1); }
+
+}  // extern "C"

@@ -445,6 +445,7 @@ mergeInto(LibraryManager.library, {
     // ---- the end ----
     ended: function(status) {
       Tesselin.halted = true;
+      Tesselin.exitStatus = status;
       Tesselin.closeMenus();
       for (var id in Tesselin.windows) Tesselin.windows[id].element.remove();
       Tesselin.windows = {};
@@ -600,13 +601,19 @@ mergeInto(LibraryManager.library, {
   tesselin_surface_present__deps: ['$Tesselin'],
   tesselin_surface_present: function(id, rgba, width, height) {
     var surface = Tesselin.surfaces[id];
-    if (surface) Tesselin.present(surface.canvas, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+    if (!surface) return;
+    Tesselin.present(surface.canvas, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+    surface.presents = (surface.presents || 0) + 1;
   },
 
   tesselin_surface_show__deps: ['$Tesselin'],
   tesselin_surface_show: function(id, visible) {
     var surface = Tesselin.surfaces[id];
-    if (surface) surface.element.hidden = !visible;
+    if (!surface) return;
+    var appears = visible && surface.element.hidden;
+    surface.element.hidden = !visible;
+    // For the behaviour cases' driver, which watches surfaces come on screen.
+    if (appears && Tesselin.onShown) Tesselin.onShown(id);
   },
 
   tesselin_menu_create__deps: ['$Tesselin'],
@@ -621,7 +628,8 @@ mergeInto(LibraryManager.library, {
     var label = document.createElement('span');
     label.className = 'label';
     var item = {id: id, window: window, parent: parent, element: element, submenu: null};
-    item.key = Tesselin.caption(label, UTF8ToString(caption));
+    element.dataset.caption = UTF8ToString(caption);
+    item.key = Tesselin.caption(label, element.dataset.caption);
     element.appendChild(label);
     var owner = parent ? Tesselin.items[parent] : null;
     if (owner) {
@@ -647,6 +655,11 @@ mergeInto(LibraryManager.library, {
     line.className = 'separator';
     line.setAttribute('role', 'separator');
     Tesselin.submenuOf(Tesselin.items[id]).appendChild(line);
+  },
+
+  tesselin_exit_soon__deps: ['$Tesselin'],
+  tesselin_exit_soon: function(status) {
+    setTimeout(function() { Tesselin.call(function() { Module['_tesselin_on_exit'](status); }); }, 0);
   },
 
   tesselin_error_box__deps: ['$Tesselin'],
