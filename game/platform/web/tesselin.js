@@ -85,6 +85,14 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // A new element of the page, with its class and its text.
+    make: function(tag, className, text) {
+      var element = document.createElement(tag);
+      if (className) element.className = className;
+      if (text !== undefined) element.textContent = text;
+      return element;
+    },
+
     desktop: function() {
       return document.getElementById('desktop') || document.body;
     },
@@ -500,15 +508,10 @@ mergeInto(LibraryManager.library, {
         image.srcset = file + ' 1x, ' + file.replace('16', '32') + ' 2x, ' + file.replace('16', '48') + ' 3x';
         title.appendChild(image);
       }
-      var text = document.createElement('span');
-      text.className = 'caption';
-      text.textContent = UTF8ToString(caption);
-      title.appendChild(text);
-      var close = document.createElement('button');
-      close.className = 'close';
+      title.appendChild(Tesselin.make('span', 'caption', UTF8ToString(caption)));
+      var close = Tesselin.make('button', 'close', '×');
       close.type = 'button';
       close.setAttribute('aria-label', '閉じる');
-      close.textContent = '×';
       close.addEventListener('click', function() {
         if (win.enabled) Tesselin.call(function() { Module['_tesselin_on_window_close'](id); });
       });
@@ -677,21 +680,16 @@ mergeInto(LibraryManager.library, {
     box.setAttribute('aria-modal', 'true');
     box.setAttribute('aria-labelledby', 'error-title');
     box.setAttribute('aria-describedby', 'error-text');
-    var title = document.createElement('div');
-    title.className = 'titlebar';
-    var caption = document.createElement('span');
-    caption.className = 'caption';
+    var title = Tesselin.make('div', 'titlebar');
+    var caption = Tesselin.make('span', 'caption', 'Tesselin');
     caption.id = 'error-title';
-    caption.textContent = 'Tesselin';
     title.appendChild(caption);
     box.appendChild(title);
-    var message = document.createElement('p');
+    var message = Tesselin.make('p', '', UTF8ToString(text));
     message.id = 'error-text';
-    message.textContent = UTF8ToString(text);
     box.appendChild(message);
-    var ok = document.createElement('button');
+    var ok = Tesselin.make('button', '', 'OK');
     ok.type = 'button';
-    ok.textContent = 'OK';
     ok.addEventListener('click', function() {
       overlay.remove();
       Tesselin.halted = false;
