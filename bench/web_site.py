@@ -70,15 +70,15 @@ with tempfile.TemporaryDirectory() as blank_folder:
           HEAP32[(cell >> 2) + 1] = 0;
           engine.initBord();
           engine.setRndPer(cell + 4);
-          const batch = 200, batches = [];
-          for (let i = 0; i < 5; ++i) engine.Think(cell);
-          for (let b = 0; b < 41; ++b) {
+          const batch = 20000, batches = [];
+          for (let i = 0; i < 2000; ++i) engine.Think(cell);
+          for (let b = 0; b < 21; ++b) {
             const start = performance.now();
             for (let i = 0; i < batch; ++i) engine.Think(cell);
             batches.push((performance.now() - start) / batch);
           }
           batches.sort((x, y) => x - y);
-          return batches[20] * 1e6;
+          return batches[10] * 1e6;
         })()""")
-        print(f"Think in the browser: {think:.0f} ns (median of 41 batches of 200, empty board, player 100,"
+        print(f"Think in the browser: {think:.0f} ns (median of 21 batches of 20000, empty board, player 100,"
               f" no random moves)")

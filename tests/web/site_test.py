@@ -217,6 +217,14 @@ class Game(Site):
         self.assertFalse(self.screen() is None)
         self.assertNotEqual(self.game_pixels(self.screen(), *BOARD), expected_board({}))
 
+    def test_no_request_leaves_the_site(self):
+        self.start()
+        self.menu("ヘルプ", "ﾊﾞｰｼﾞｮﾝ情報")
+        outside = self.browser.evaluate(
+            "performance.getEntriesByType('resource').map(e => e.name).filter(n => !n.startsWith(location.origin))")
+        self.assertEqual(outside, [])
+        self.assertEqual(self.browser.evaluate("document.documentElement.lang"), "ja")
+
     def test_no_context_menu_on_the_board(self):
         self.start()
         self.browser.evaluate("window.menus = 0; document.addEventListener('contextmenu', e => { if (!e.defaultPrevented) ++window.menus; })")
