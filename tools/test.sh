@@ -3,8 +3,9 @@
 # The whole test suite, twice: a normal build (with clang-tidy over its sources) and
 # one under AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian
 # packages, built and checked; then Tesselin.exe and Gravcol.dll for 32-bit Windows
-# and Gravcol.dll for 64-bit Windows, run under Wine; last, a minute of libFuzzer on
-# the engine's exports. Warnings are errors in all of them.
+# and Gravcol.dll for 64-bit Windows, run under Wine; then a minute of libFuzzer on
+# the engine's exports; last, the browser site (emscripten) played in headless
+# Chromium. Warnings are errors in all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --workflow --preset default
@@ -20,3 +21,5 @@ cmake --workflow --preset windows-x86
 cmake --workflow --preset windows-x64
 # the engine's seven exports under libFuzzer (clang), for 60 seconds
 cmake --workflow --preset fuzz
+# the browser site (emscripten), played in headless Chromium
+cmake --workflow --preset web

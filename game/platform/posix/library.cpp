@@ -8,10 +8,13 @@
 // the file that its loader took into a sealed memory file and loads that copy
 // too. The program later loads the very copy that survived, which nobody can cut
 // short or rewrite any more; a child that died, hung or failed becomes the
-// library error at the first call, as a missing library does.
+// library error at the first call, as a missing library does. In the browser
+// (emscripten) there is no second process: the engine is a side module that the
+// page has put into the in-memory file system, loaded plainly at its first call.
 #include "platform/library.h"
 
 #include <dlfcn.h>
+#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <link.h>
 #include <poll.h>
@@ -19,6 +22,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -36,11 +40,15 @@ namespace platform {
 
 namespace {
 
+// The file name that the loader looks for, from the name the program declared.
+#ifdef __EMSCRIPTEN__
+std::string fileName(const std::string& library) { return library + ".wasm"; }
+#else
 // What the loader gets longer than this for, it hangs on.
 constexpr std::chrono::seconds kLoaderPatience{10};
 
-// The file name that the loader looks for, from the name the program declared.
 std::string fileName(const std::string& library) { return "lib" + library + ".so.1"; }
+#endif
 
 // A child's trial of one library, from start-up to the first call.
 struct Trial {
@@ -62,6 +70,11 @@ std::map<std::string, void*>& loaded() {
   return libraries;
 }
 
+[[noreturn]] void notLoaded(const std::string& library, const std::string& why) {
+  RaiseError(ErrorNumber::kLibraryNotLoaded, "Cannot load library " + library + " (" + why + ")");
+}
+
+#ifndef __EMSCRIPTEN__
 std::string procPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -161,10 +174,6 @@ std::string readReport(int fd, bool& hung) {
   }
 }
 
-[[noreturn]] void notLoaded(const std::string& library, const std::string& why) {
-  RaiseError(ErrorNumber::kLibraryNotLoaded, "Cannot load library " + library + " (" + why + ")");
-}
-
 // Where the loader found no file it could read, a file it could not open is the
 // likely cause: looked for in the loader's own list of the program's folders.
 std::string unreadableHint(const std::string& file) {
@@ -211,6 +220,11 @@ void* finishTrial(const std::string& library, Trial& trial) {
   return handle;
 }
 
+#else
+std::string unreadableHint(const std::string&) { return {}; }
+void* finishTrial(const std::string&, Trial&) { return nullptr; }
+#endif
+
 void* loadLibrary(const char* library) {
   auto& libraries = loaded();
   if (auto it = libraries.find(library); it != libraries.end()) return it->second;
@@ -239,9 +253,11 @@ void* loadLibrary(const char* library) {
 void DeclareLibrary(const char* library) { declared().try_emplace(library); }
 
 void posix::TryDeclaredLibraries() {
+#ifndef __EMSCRIPTEN__
   // Before any thread: the child may use the loader and the heap freely.
   for (auto& [library, trial] : declared())
     if (trial.child < 0 && !loaded().contains(library)) beginTrial(library, trial);
+#endif
 }
 
 void* BindLibraryFunction(const char* library, const char* function) {

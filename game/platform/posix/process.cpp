@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The process on a POSIX system: its start, its end, and the one line said when a
-// library brings it down.
+// library brings it down. In the browser a library's fault is the page's error,
+// not a signal, so there nothing is put in place for it.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@ namespace {
 const char* volatile runningFunction = nullptr;
 const char* volatile runningLibrary = nullptr;
 
+#ifndef __EMSCRIPTEN__
 constexpr std::array kFatalSignals{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
 std::array<struct sigaction, kFatalSignals.size()> previousActions{};
 
@@ -73,6 +75,8 @@ void reportCrashesInLibraries() {
     sigaction(kFatalSignals[i], &action, &previousActions[i]);
 }
 
+#endif
+
 // A standard stream closed by whoever started the program would be taken by the
 // next file opened, a display connection say, and a line meant for stderr would
 // go there.
@@ -104,13 +108,19 @@ LibraryCall::~LibraryCall() {
 }
 
 std::string posix::signalName(int signal) {
+#ifdef __EMSCRIPTEN__
+  return "signal " + std::to_string(signal);
+#else
   const char* abbreviation = sigabbrev_np(signal);
   return abbreviation != nullptr ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal);
+#endif
 }
 
 void posix::StartProcess() {
   openClosedStandardStreams();
+#ifndef __EMSCRIPTEN__
   reportCrashesInLibraries();
+#endif
   TryDeclaredLibraries();
 }
 

@@ -1,0 +1,84 @@
+# SPDX-License-Identifier: MIT
+"""The browser site's figures, in one run of headless Chromium (a benchmark, not a
+test: it reports and asserts nothing):
+
+- the site's size, each file gzipped at level 9, and the sum;
+- navigation start to the first frame that shows the board, against a blank page's
+  first frame, loaded in turn in the same browser; medians;
+- one Think of the engine module in the page, on the empty board with no random
+  moves, as a median over batches; compare with gravcol_bench's
+  BM_ThinkExport/0 (the same call natively).
+
+    /usr/bin/python3 bench/web_site.py build/web/site [ROUNDS]
+"""
+
+import gzip
+import os
+import statistics
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+import browser  # noqa: E402
+
+site = sys.argv[1]
+rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+
+total = 0
+for folder, _, files in sorted(os.walk(site)):
+    for name in sorted(files):
+        path = os.path.join(folder, name)
+        with open(path, "rb") as f:
+            packed = len(gzip.compress(f.read(), 9, mtime=0))
+        total += packed
+        print(f"{os.path.relpath(path, site):24} {os.path.getsize(path):8} bytes, {packed:7} gzipped")
+print(f"site: {total} bytes gzipped = {total / 1024:.1f} KiB")
+
+# The first frame after the board is on the page, and a blank page's first frame.
+FIRST_FRAME = """
+  new MutationObserver((_, observer) => {
+    if (document.querySelector('.window.framed:not([hidden]) .client')) {
+      observer.disconnect();
+      requestAnimationFrame(() => { window.firstFrame = performance.now(); });
+    }
+  }).observe(document, {subtree: true, childList: true, attributes: true});
+  if (location.pathname.endsWith('blank.html'))
+    requestAnimationFrame(() => { window.firstFrame = performance.now(); });
+"""
+
+with tempfile.TemporaryDirectory() as blank_folder:
+    with open(os.path.join(blank_folder, "blank.html"), "w") as f:
+        f.write("<!DOCTYPE html><html lang='ja'><title>blank</title><body></body></html>")
+    with browser.serve(site) as url, browser.serve(blank_folder) as blank_url, browser.Browser(1) as b:
+        b.send("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME)
+        # Caches off: every load fetches the site anew, as a first visit does.
+        b.send("Network.enable")
+        b.send("Network.setCacheDisabled", cacheDisabled=True)
+        times = {"game": [], "blank": []}
+        for _ in range(rounds):
+            for kind, address in (("blank", blank_url + "blank.html"), ("game", url + "?nosw")):
+                b.send("Page.navigate", url=address)
+                times[kind].append(b.wait_for("window.firstFrame", timeout=30))
+        game, blank = statistics.median(times["game"]), statistics.median(times["blank"])
+        print(f"first frame: game {game:.1f} ms, blank page {blank:.1f} ms, ratio {game / blank:.2f}"
+              f" (medians of {rounds})")
+
+        think = b.evaluate("""(() => {
+          const engine = LDSO.loadedLibsByName['Gravcol.wasm'].module;
+          const cell = Module._malloc(8);
+          HEAP32[cell >> 2] = 100;
+          HEAP32[(cell >> 2) + 1] = 0;
+          engine.initBord();
+          engine.setRndPer(cell + 4);
+          const batch = 20000, batches = [];
+          for (let i = 0; i < 2000; ++i) engine.Think(cell);
+          for (let b = 0; b < 21; ++b) {
+            const start = performance.now();
+            for (let i = 0; i < batch; ++i) engine.Think(cell);
+            batches.push((performance.now() - start) / batch);
+          }
+          batches.sort((x, y) => x - y);
+          return batches[10] * 1e6;
+        })()""")
+        print(f"Think in the browser: {think:.0f} ns (median of 21 batches of 20000, empty board, player 100,"
+              f" no random moves)")

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// Windows as windows of the page: the page draws the frame, the title bar and the
+// menu bar (tesselin.js); here live the form's side of them and the ids by which
+// the page's events find their way back.
+#include "platform/form.h"
+
+#include <emscripten.h>
+
+#include <map>
+
+#include "backend_objects.h"
+#include "platform/backend.h"
+
+namespace platform {
+
+namespace {
+
+std::map<int, FormWindow*>& windows() {
+  static std::map<int, FormWindow*> all;
+  return all;
+}
+std::map<int, Surface*>& surfaces() {
+  static std::map<int, Surface*> all;
+  return all;
+}
+std::map<int, MenuItem*>& menuItems() {
+  static std::map<int, MenuItem*> all;
+  return all;
+}
+
+template <typename T>
+T* find(const std::map<int, T*>& all, int id) {
+  auto it = all.find(id);
+  return it != all.end() ? it->second : nullptr;
+}
+
+}  // namespace
+
+FormWindow* windowById(int id) { return find(windows(), id); }
+Surface* surfaceById(int id) { return find(surfaces(), id); }
+MenuItem* menuItemById(int id) { return find(menuItems(), id); }
+void forgetWindow(int id) { windows().erase(id); }
+void rememberSurface(Surface* surface) { surfaces()[surface->id] = surface; }
+void forgetSurface(int id) { surfaces().erase(id); }
+void rememberMenuItem(int id, MenuItem* item) { menuItems()[id] = item; }
+void forgetMenuItem(int id) { menuItems().erase(id); }
+
+Surface::~Surface() {
+  forgetSurface(id);
+  if (box != nullptr) BackendAccess::detach(*box);
+}
+
+FormWindow::~FormWindow() {
+  forgetWindow(id);
+  tesselin_window_destroy(id);
+}
+
+Form::~Form() {
+  // The program's end: the window stays on the page, but no event reaches the form.
+  if (window_ != nullptr) {
+    window_->form = nullptr;
+    pictureBoxes_.clear();
+    menuItems_.clear();
+  }
+}
+
+void Form::createWindow() {
+  // The client area is the picture on the background colour, made once here.
+  DeviceContext background(clientWidth_, clientHeight_, backColor_);
+  if (picture_ != nullptr) background.draw(picture_);
+  // The title bar shows the smallest size of the icon; the page picks a larger one
+  // on a screen with more device pixels.
+  const char* icon = icons_.empty() ? "" : icons_.front();
+  const int id = tesselin_window_create(caption_, border_ == BorderStyle::kFixedSingle ? 1 : 0, clientWidth_,
+                                        clientHeight_, icon, background.pixels.data());
+  window_ = new FormWindow(this, id);
+  windows()[id] = window_;
+}
+
+// The page keeps the client area at its size below a menu bar of one line.
+void Form::fixWindowSize() {}
+
+void Form::Show(const Form* /*owner*/) {
+  // Every window shown comes in front of those shown before it, its owner included.
+  Load();
+  window_->shown = true;
+  tesselin_window_show(window_->id);
+}
+
+void Form::destroyWindow() {
+  // May run inside one of the window's own event handlers: the page's handler
+  // touches nothing of the window once the program has returned to it.
+  delete window_;
+}
+
+bool Form::Visible() const { return window_ != nullptr && window_->shown; }
+
+bool Form::Enabled() const { return window_ != nullptr && window_->enabled; }
+
+void Form::SetEnabled(bool enabled) {
+  if (window_ == nullptr) return;
+  window_->enabled = enabled;
+  tesselin_window_enable(window_->id, enabled ? 1 : 0);
+}
+
+int Form::outerX() const { return tesselin_window_x(window_->id); }
+
+int Form::outerY() const { return tesselin_window_y(window_->id); }
+
+void Form::moveOuter(int x, int y) { tesselin_window_move(window_->id, x, y); }
+
+}  // namespace platform
+
+// The page's events, by the ids it was given. A disabled window's are dropped here
+// as well as on the page.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tesselin_on_window_press(int id, int button, int shift, float x, float y) {
+  platform::FormWindow* window = platform::windowById(id);
+  if (window == nullptr || window->form == nullptr || !window->enabled) return;
+  platform::BackendAccess::pressed(*window->form, static_cast<std::int16_t>(button),
+                                   static_cast<std::int16_t>(shift), x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void tesselin_on_window_close(int id) {
+  platform::FormWindow* window = platform::windowById(id);
+  if (window == nullptr || window->form == nullptr || !window->enabled) return;
+  window->form->Unload();
+}
+
+}  // extern "C"

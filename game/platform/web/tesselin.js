@@ -1,0 +1,705 @@
+// SPDX-License-Identifier: MIT
+// The page's side of the browser backend, linked in with --js-library: windows of
+// the page with a title bar and a menu bar of DOM elements, canvases for the
+// picture surfaces, the error box, and the start: the engine fetched into the
+// in-memory file system and the pictures decoded before main runs.
+//
+// Sizes and places are the game's pixels. One game pixel is a whole square of
+// device pixels, the largest that fits its CSS pixel (1 at a ratio of 1 or 1.5, 2 at
+// 2 or 2.5, 3 at 3): --u, the CSS pixels of one game pixel, scales the whole window,
+// and the canvases are enlarged by the browser without smoothing.
+
+mergeInto(LibraryManager.library, {
+  $Tesselin__deps: ['$FS'],
+  $Tesselin__postset: 'Tesselin.start();',
+  $Tesselin: {
+    // The game's pictures, under their resource paths; decoded before main.
+    pictureFiles: ['background', 'tiles', 'marks', 'banner', 'about'],
+    engineFile: 'Gravcol.wasm',
+    pictures: {},
+    windows: {},
+    surfaces: {},
+    items: {},
+    nextId: 1,
+    z: 10,
+    halted: false,
+    pressed: null,     // the surface or client area of the press not yet released
+    swallowed: false,  // the press that closed a menu: its release clicks nothing
+    openPath: [],      // the items whose submenus are open, from the menu bar down
+    barWindow: null,   // the window whose menu bar has the keyboard
+    altAlone: false,
+
+    start: function() {
+      // The end of the program, by End, by its last window or after the error box.
+      var previousQuit = quit_;
+      quit_ = function(status, toThrow) {
+        Tesselin.ended(status);
+        previousQuit(status, toThrow);
+      };
+      addOnPreRun(Tesselin.fetchAll);
+      Tesselin.fitScale();
+    },
+
+    fetchAll: function() {
+      addRunDependency('tesselin-site');
+      var engine = fetch(Tesselin.engineFile).then(function(response) {
+        // Without its engine the program starts all the same: its first engine call
+        // fails as on a desktop without the library.
+        if (!response.ok) return;
+        return response.arrayBuffer().then(function(bytes) {
+          FS.writeFile('/' + Tesselin.engineFile, new Uint8Array(bytes));
+        });
+      }).catch(function() {});
+      var pictures = Tesselin.pictureFiles.map(function(name) {
+        return fetch('art/' + name + '.png')
+          .then(function(response) { return response.ok ? response.blob() : Promise.reject(); })
+          .then(function(blob) {
+            return createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
+          })
+          .then(function(bitmap) {
+            var canvas = document.createElement('canvas');
+            canvas.width = bitmap.width;
+            canvas.height = bitmap.height;
+            var context = canvas.getContext('2d', {colorSpace: 'srgb'});
+            context.drawImage(bitmap, 0, 0);
+            Tesselin.pictures[':/art/' + name + '.png'] =
+              context.getImageData(0, 0, bitmap.width, bitmap.height);
+          })
+          // A picture that can't be had is the program's error at its first use.
+          .catch(function() {});
+      });
+      Promise.all(pictures.concat([engine])).then(function() {
+        removeRunDependency('tesselin-site');
+      });
+    },
+
+    // Calls into the program; nothing more runs once it has ended or its error box
+    // is up. The program leaves an event with 'unwind' (the error box) or ExitStatus.
+    call: function(run) {
+      if (Tesselin.halted) return;
+      try {
+        run();
+      } catch (e) {
+        if (e === 'unwind' || e instanceof ExitStatus) return;
+        throw e;
+      }
+    },
+
+    // A new element of the page, with its class and its text.
+    make: function(tag, className, text) {
+      var element = document.createElement(tag);
+      if (className) element.className = className;
+      if (text !== undefined) element.textContent = text;
+      return element;
+    },
+
+    desktop: function() {
+      return document.getElementById('desktop') || document.body;
+    },
+
+    fitScale: function() {
+      var ratio = window.devicePixelRatio || 1;
+      var whole = Math.max(1, Math.floor(ratio + 1e-6));
+      document.documentElement.style.setProperty('--u', String(whole / ratio));
+      // A new ratio (a zoom, another screen) fits anew.
+      matchMedia('(resolution: ' + ratio + 'dppx)').addEventListener('change', Tesselin.fitScale, {once: true});
+    },
+
+    place: function(element, x, y, width, height) {
+      element.style.setProperty('--x', x);
+      element.style.setProperty('--y', y);
+      if (width !== undefined) {
+        element.style.setProperty('--w', width);
+        element.style.setProperty('--h', height);
+      }
+    },
+
+    present: function(canvas, pixels, width, height) {
+      var data = new Uint8ClampedArray(width * height * 4);
+      data.set(pixels);
+      canvas.getContext('2d').putImageData(new ImageData(data, width, height), 0, 0);
+    },
+
+    canvas: function(width, height) {
+      var canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      return canvas;
+    },
+
+    // "ゲーム終了(&X)": the text with X underlined, and X as the access key.
+    caption: function(element, caption) {
+      var key = null;
+      var text = '';
+      for (var i = 0; i < caption.length; ++i) {
+        if (caption[i] === '&' && i + 1 < caption.length) {
+          ++i;
+          if (caption[i] !== '&' && key === null) {
+            element.appendChild(document.createTextNode(text));
+            text = '';
+            var u = document.createElement('u');
+            u.textContent = caption[i];
+            element.appendChild(u);
+            key = caption[i].toUpperCase();
+            continue;
+          }
+        }
+        text += caption[i];
+      }
+      element.appendChild(document.createTextNode(text));
+      return key;
+    },
+
+    // The position of a press in the game's pixels of `element`.
+    at: function(event, element, width) {
+      var rect = element.getBoundingClientRect();
+      var scale = width / rect.width;
+      return [(event.clientX - rect.left) * scale, (event.clientY - rect.top) * scale];
+    },
+
+    buttonCode: function(button) {
+      return button === 0 ? 1 : button === 2 ? 2 : button === 1 ? 4 : 0;
+    },
+
+    shiftCode: function(event) {
+      return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
+    },
+
+    onMouseDown: function(event) {
+      if (event.button === 1) event.preventDefault();  // no scrolling by the wheel
+      if (Tesselin.openPath.length > 0 && !event.target.closest('.menubar')) {
+        // A press outside the open menus closes them and does nothing else.
+        Tesselin.closeMenus();
+        Tesselin.swallowed = true;
+        event.preventDefault();
+        event.stopPropagation();
+        return;
+      }
+      var target = event.target.closest('.surface, .client');
+      if (!target) return;
+      event.preventDefault();
+      Tesselin.pressed = null;
+      var win = Tesselin.windows[target.dataset.window];
+      if (!win || !win.enabled) return;
+      var code = Tesselin.buttonCode(event.button);
+      // The second press of a double-click raises nothing, and its release no Click.
+      if (code === 0 || event.detail % 2 === 0) return;
+      Tesselin.pressed = target;
+      var surface = target.classList.contains('surface') ? Tesselin.surfaces[target.dataset.surface] : null;
+      var point = Tesselin.at(event, target, surface ? surface.width : win.width);
+      var shift = Tesselin.shiftCode(event);
+      Tesselin.call(function() {
+        if (surface) Module['_tesselin_on_surface_press'](surface.id, code, shift, point[0], point[1]);
+        else Module['_tesselin_on_window_press'](win.id, code, shift, point[0], point[1]);
+      });
+    },
+
+    onMouseUp: function(event) {
+      var pressed = Tesselin.pressed;
+      Tesselin.pressed = null;
+      if (Tesselin.swallowed) {
+        Tesselin.swallowed = false;
+        return;
+      }
+      if (!pressed || !pressed.classList.contains('surface') || !pressed.isConnected) return;
+      if (event.target.closest('.surface, .client') !== pressed) return;
+      var id = Number(pressed.dataset.surface);
+      Tesselin.call(function() { Module['_tesselin_on_surface_click'](id); });
+    },
+
+    // ---- menus ----
+    itemOf: function(element) {
+      var item = element && element.closest('.item');
+      return item ? Tesselin.items[item.dataset.item] : null;
+    },
+
+    entries: function(menu) {
+      return Array.prototype.filter.call(menu.children, function(child) {
+        return child.classList.contains('item');
+      }).map(function(child) { return Tesselin.items[child.dataset.item]; });
+    },
+
+    barItems: function(win) { return Tesselin.entries(win.menubar); },
+
+    // The items beside `item`: the menu bar's or its submenu's.
+    siblings: function(item) {
+      return item.parent ? Tesselin.entries(Tesselin.items[item.parent].submenu)
+                         : Tesselin.barItems(Tesselin.windows[item.window]);
+    },
+
+    openMenu: function(item, focusFirst) {
+      // Everything open that is not on the way to `item` closes.
+      var path = [];
+      for (var at = item; at; at = at.parent ? Tesselin.items[at.parent] : null) path.unshift(at.id);
+      Tesselin.openPath.filter(function(id) { return path.indexOf(id) < 0; }).forEach(function(id) {
+        var open = Tesselin.items[id];
+        if (open) {
+          open.element.classList.remove('open');
+          open.element.setAttribute('aria-expanded', 'false');
+        }
+      });
+      path.forEach(function(id) {
+        var open = Tesselin.items[id];
+        open.element.classList.add('open');
+        open.element.setAttribute('aria-expanded', 'true');
+      });
+      Tesselin.openPath = path;
+      Tesselin.barWindow = Tesselin.windows[item.window];
+      var first = Tesselin.entries(item.submenu)[0];
+      (focusFirst && first ? first : item).element.focus();
+    },
+
+    closeMenus: function() {
+      Tesselin.openPath.forEach(function(id) {
+        var open = Tesselin.items[id];
+        if (open) {
+          open.element.classList.remove('open');
+          open.element.setAttribute('aria-expanded', 'false');
+        }
+      });
+      Tesselin.openPath = [];
+      Tesselin.barWindow = null;
+      if (document.activeElement && document.activeElement.closest('.menubar')) document.activeElement.blur();
+    },
+
+    choose: function(item) {
+      if (item.submenu) {
+        Tesselin.openMenu(item, true);
+        return;
+      }
+      Tesselin.closeMenus();
+      Tesselin.call(function() { Module['_tesselin_on_menu'](item.id); });
+    },
+
+    onMenuClick: function(event) {
+      var item = Tesselin.itemOf(event.target);
+      if (!item || event.button !== 0) return;
+      event.stopPropagation();
+      var win = Tesselin.windows[item.window];
+      if (!win.enabled) return;
+      if (!item.parent && Tesselin.openPath[0] === item.id) Tesselin.closeMenus();
+      else if (item.submenu) Tesselin.openMenu(item, false);
+      else Tesselin.choose(item);
+    },
+
+    onMenuHover: function(event) {
+      var item = Tesselin.itemOf(event.target);
+      if (!item || Tesselin.openPath.length === 0) return;
+      if (item.submenu) Tesselin.openMenu(item, false);
+      else {
+        var parent = Tesselin.items[item.parent];
+        if (parent) Tesselin.openMenu(parent, false);
+        item.element.focus();
+      }
+    },
+
+    // The window whose menu bar takes the keyboard: the front enabled one with a bar.
+    keyWindow: function() {
+      var best = null;
+      for (var id in Tesselin.windows) {
+        var win = Tesselin.windows[id];
+        if (win.enabled && win.shown && win.menubar.children.length > 0 && (!best || win.z > best.z)) best = win;
+      }
+      return best;
+    },
+
+    move: function(list, item, step) {
+      var i = list.indexOf(item);
+      return list[(i + step + list.length) % list.length];
+    },
+
+    onKeyDown: function(event) {
+      if (Tesselin.halted) return;
+      if (event.key === 'Alt') {
+        Tesselin.altAlone = true;
+        return;
+      }
+      Tesselin.altAlone = false;
+      var focused = Tesselin.itemOf(document.activeElement);
+      var active = Tesselin.barWindow && focused;
+      var win = active ? Tesselin.barWindow : Tesselin.keyWindow();
+      if (!win) return;
+      var letter = /^Key[A-Z]$/.test(event.code) ? event.code.slice(3) : /^Digit[0-9]$/.test(event.code) ? event.code.slice(5) : null;
+      if (!active) {
+        if (event.key === 'F10' || (event.altKey && letter)) {
+          var bar = Tesselin.barItems(win);
+          var hit = event.key === 'F10' ? bar[0] : bar.filter(function(item) { return item.key === letter; })[0];
+          if (hit) {
+            event.preventDefault();
+            if (event.key === 'F10') {
+              Tesselin.barWindow = win;
+              hit.element.focus();
+            } else {
+              Tesselin.openMenu(hit, true);
+            }
+          }
+        }
+        return;
+      }
+      event.preventDefault();
+      var list = Tesselin.siblings(focused);
+      var top = Tesselin.items[Tesselin.openPath[0]] || (focused.parent ? null : focused);
+      var onBar = !focused.parent;
+      var barStep = function(step) {
+        var next = Tesselin.move(Tesselin.barItems(win), top || focused, step);
+        if (Tesselin.openPath.length > 0) Tesselin.openMenu(next, true);
+        else next.element.focus();
+      };
+      switch (event.key) {
+        case 'Escape':
+          if (Tesselin.openPath.length > 1) {
+            var parent = Tesselin.items[focused.parent];
+            if (parent && parent.parent) Tesselin.openMenu(Tesselin.items[parent.parent], false);
+            if (parent) parent.element.focus();
+            if (parent && !parent.parent) Tesselin.openMenu(parent, false);
+          } else if (Tesselin.openPath.length === 1) {
+            var opened = Tesselin.items[Tesselin.openPath[0]];
+            Tesselin.closeMenus();
+            Tesselin.barWindow = win;
+            opened.element.focus();
+          } else {
+            Tesselin.closeMenus();
+          }
+          break;
+        case 'ArrowLeft':
+          if (onBar) barStep(-1);
+          else if (Tesselin.items[focused.parent].parent) Tesselin.openMenu(Tesselin.items[Tesselin.items[focused.parent].parent], false), Tesselin.items[focused.parent].element.focus();
+          else barStep(-1);
+          break;
+        case 'ArrowRight':
+          if (onBar) barStep(1);
+          else if (focused.submenu) Tesselin.openMenu(focused, true);
+          else barStep(1);
+          break;
+        case 'ArrowDown':
+        case 'ArrowUp':
+          if (onBar) Tesselin.openMenu(focused, true);
+          else Tesselin.move(list, focused, event.key === 'ArrowDown' ? 1 : -1).element.focus();
+          break;
+        case 'Enter':
+        case ' ':
+          Tesselin.choose(focused);
+          break;
+        default:
+          if (letter) {
+            var match = list.filter(function(item) { return item.key === letter; })[0];
+            if (match) Tesselin.choose(match);
+          }
+      }
+    },
+
+    onKeyUp: function(event) {
+      // Alt pressed and released alone gives the menu bar the keyboard, or takes it.
+      if (event.key !== 'Alt' || !Tesselin.altAlone || Tesselin.halted) return;
+      Tesselin.altAlone = false;
+      event.preventDefault();
+      if (Tesselin.barWindow) {
+        Tesselin.closeMenus();
+        return;
+      }
+      var win = Tesselin.keyWindow();
+      if (!win) return;
+      Tesselin.barWindow = win;
+      Tesselin.barItems(win)[0].element.focus();
+    },
+
+    listen: function() {
+      if (Tesselin.listening) return;
+      Tesselin.listening = true;
+      document.addEventListener('mousedown', Tesselin.onMouseDown, true);
+      document.addEventListener('mouseup', Tesselin.onMouseUp, true);
+      document.addEventListener('keydown', Tesselin.onKeyDown, true);
+      document.addEventListener('keyup', Tesselin.onKeyUp, true);
+      // Every button plays: the board has no context menu.
+      Tesselin.desktop().addEventListener('contextmenu', function(event) { event.preventDefault(); });
+    },
+
+    // The submenu that holds an item's own items; made when the first is added.
+    submenuOf: function(item) {
+      if (!item.submenu) {
+        item.submenu = document.createElement('div');
+        item.submenu.className = 'menu';
+        item.submenu.setAttribute('role', 'menu');
+        item.element.appendChild(item.submenu);
+        item.element.setAttribute('aria-haspopup', 'menu');
+        item.element.setAttribute('aria-expanded', 'false');
+        if (item.parent) item.element.classList.add('branch');
+      }
+      return item.submenu;
+    },
+
+    // A window moves with its title bar, as a desktop's does.
+    dragByTitle: function(win, title) {
+      title.addEventListener('mousedown', function(event) {
+        if (event.button !== 0 || event.target.closest('button') || !win.enabled) return;
+        event.preventDefault();
+        var unit = win.client.getBoundingClientRect().width / win.width;
+        var x = Number(win.element.style.getPropertyValue('--x'));
+        var y = Number(win.element.style.getPropertyValue('--y'));
+        var startX = event.clientX, startY = event.clientY;
+        var follow = function(move) {
+          Tesselin.place(win.element, Math.round(x + (move.clientX - startX) / unit),
+                         Math.max(0, Math.round(y + (move.clientY - startY) / unit)));
+        };
+        var stop = function() {
+          document.removeEventListener('mousemove', follow);
+          document.removeEventListener('mouseup', stop);
+        };
+        document.addEventListener('mousemove', follow);
+        document.addEventListener('mouseup', stop);
+      });
+    },
+
+    // ---- the end ----
+    ended: function(status) {
+      Tesselin.halted = true;
+      Tesselin.exitStatus = status;
+      Tesselin.closeMenus();
+      for (var id in Tesselin.windows) Tesselin.windows[id].element.remove();
+      Tesselin.windows = {};
+      var box = document.getElementById('error-box');
+      if (box) box.remove();
+      var end = document.getElementById('ended');
+      if (!end) return;
+      end.dataset.status = String(status);
+      end.querySelector('.status').textContent = String(status);
+      end.querySelector('.failed').hidden = status === 0;
+      end.hidden = false;
+      end.querySelector('button').focus();
+    },
+  },
+
+  tesselin_picture_width__deps: ['$Tesselin'],
+  tesselin_picture_width: function(path) {
+    var picture = Tesselin.pictures[UTF8ToString(path)];
+    return picture ? picture.width : -1;
+  },
+  tesselin_picture_height__deps: ['$Tesselin'],
+  tesselin_picture_height: function(path) {
+    var picture = Tesselin.pictures[UTF8ToString(path)];
+    return picture ? picture.height : -1;
+  },
+  tesselin_picture_pixels__deps: ['$Tesselin'],
+  tesselin_picture_pixels: function(path, rgba) {
+    var picture = Tesselin.pictures[UTF8ToString(path)];
+    HEAPU8.set(picture.data, rgba);
+  },
+
+  tesselin_window_create__deps: ['$Tesselin'],
+  tesselin_window_create: function(caption, framed, width, height, icon, rgba) {
+    Tesselin.listen();
+    var id = Tesselin.nextId++;
+    var element = document.createElement('div');
+    element.className = framed ? 'window framed' : 'window';
+    element.hidden = true;
+    element.setAttribute('role', framed ? 'application' : 'dialog');
+    element.setAttribute('aria-label', UTF8ToString(caption));
+    var win = {id: id, element: element, width: width, height: height, enabled: true, shown: false, z: 0};
+    if (framed) {
+      var title = document.createElement('div');
+      title.className = 'titlebar';
+      var iconPath = UTF8ToString(icon);
+      if (iconPath) {
+        var image = document.createElement('img');
+        image.className = 'icon';
+        image.alt = '';
+        var file = iconPath.replace(/^:\//, '');
+        image.src = file;
+        image.srcset = file + ' 1x, ' + file.replace('16', '32') + ' 2x, ' + file.replace('16', '48') + ' 3x';
+        title.appendChild(image);
+      }
+      title.appendChild(Tesselin.make('span', 'caption', UTF8ToString(caption)));
+      var close = Tesselin.make('button', 'close', '×');
+      close.type = 'button';
+      close.setAttribute('aria-label', '閉じる');
+      close.addEventListener('click', function() {
+        if (win.enabled) Tesselin.call(function() { Module['_tesselin_on_window_close'](id); });
+      });
+      title.appendChild(close);
+      Tesselin.dragByTitle(win, title);
+      element.appendChild(title);
+      win.menubar = document.createElement('div');
+      win.menubar.className = 'menubar';
+      win.menubar.setAttribute('role', 'menubar');
+      win.menubar.addEventListener('click', Tesselin.onMenuClick);
+      win.menubar.addEventListener('mouseover', Tesselin.onMenuHover);
+      element.appendChild(win.menubar);
+    } else {
+      win.menubar = document.createElement('div');
+    }
+    var client = document.createElement('div');
+    client.className = 'client';
+    client.dataset.window = id;
+    Tesselin.place(client, 0, 0, width, height);
+    var background = Tesselin.canvas(width, height);
+    Tesselin.present(background, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+    client.appendChild(background);
+    element.appendChild(client);
+    win.client = client;
+    // The system's place for a new window: centred across the page, near its top.
+    var across = Tesselin.desktop().getBoundingClientRect().width / parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--u') || '1');
+    Tesselin.place(element, Math.max(0, Math.floor((across - width) / 2)), 16);
+    Tesselin.desktop().appendChild(element);
+    Tesselin.windows[id] = win;
+    return id;
+  },
+
+  tesselin_window_show__deps: ['$Tesselin'],
+  tesselin_window_show: function(id) {
+    var win = Tesselin.windows[id];
+    win.shown = true;
+    win.z = ++Tesselin.z;
+    win.element.style.zIndex = win.z;
+    win.element.hidden = false;
+  },
+
+  tesselin_window_destroy__deps: ['$Tesselin'],
+  tesselin_window_destroy: function(id) {
+    var win = Tesselin.windows[id];
+    if (!win) return;
+    if (Tesselin.barWindow === win) Tesselin.closeMenus();
+    win.element.remove();
+    delete Tesselin.windows[id];
+  },
+
+  tesselin_window_enable__deps: ['$Tesselin'],
+  tesselin_window_enable: function(id, enabled) {
+    var win = Tesselin.windows[id];
+    win.enabled = !!enabled;
+    win.element.inert = !enabled;
+    win.element.classList.toggle('disabled', !enabled);
+    if (!enabled && Tesselin.barWindow === win) Tesselin.closeMenus();
+  },
+
+  tesselin_window_x__deps: ['$Tesselin'],
+  tesselin_window_x: function(id) {
+    return Number(Tesselin.windows[id].element.style.getPropertyValue('--x'));
+  },
+  tesselin_window_y__deps: ['$Tesselin'],
+  tesselin_window_y: function(id) {
+    return Number(Tesselin.windows[id].element.style.getPropertyValue('--y'));
+  },
+  tesselin_window_move__deps: ['$Tesselin'],
+  tesselin_window_move: function(id, x, y) {
+    Tesselin.place(Tesselin.windows[id].element, x, y);
+  },
+
+  tesselin_surface_create__deps: ['$Tesselin'],
+  tesselin_surface_create: function(window, parent, x, y, width, height, visible) {
+    var id = Tesselin.nextId++;
+    var element = document.createElement('div');
+    element.className = 'surface';
+    element.dataset.surface = id;
+    element.dataset.window = window;
+    element.hidden = !visible;
+    Tesselin.place(element, x, y, width, height);
+    var canvas = Tesselin.canvas(width, height);
+    element.appendChild(canvas);
+    var holder = parent ? Tesselin.surfaces[parent].element : Tesselin.windows[window].client;
+    holder.appendChild(element);
+    Tesselin.surfaces[id] = {id: id, element: element, canvas: canvas, width: width, height: height};
+    return id;
+  },
+
+  tesselin_surface_present__deps: ['$Tesselin'],
+  tesselin_surface_present: function(id, rgba, width, height) {
+    var surface = Tesselin.surfaces[id];
+    if (!surface) return;
+    Tesselin.present(surface.canvas, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+    surface.presents = (surface.presents || 0) + 1;
+  },
+
+  tesselin_surface_show__deps: ['$Tesselin'],
+  tesselin_surface_show: function(id, visible) {
+    var surface = Tesselin.surfaces[id];
+    if (!surface) return;
+    var appears = visible && surface.element.hidden;
+    surface.element.hidden = !visible;
+    // For the behaviour cases' driver, which watches surfaces come on screen.
+    if (appears && Tesselin.onShown) Tesselin.onShown(id);
+  },
+
+  tesselin_menu_create__deps: ['$Tesselin'],
+  tesselin_menu_create: function(window, parent, caption) {
+    var id = Tesselin.nextId++;
+    var win = Tesselin.windows[window];
+    var element = document.createElement('div');
+    element.className = 'item';
+    element.dataset.item = id;
+    element.tabIndex = -1;
+    element.setAttribute('role', 'menuitem');
+    var label = document.createElement('span');
+    label.className = 'label';
+    var item = {id: id, window: window, parent: parent, element: element, submenu: null};
+    element.dataset.caption = UTF8ToString(caption);
+    item.key = Tesselin.caption(label, element.dataset.caption);
+    element.appendChild(label);
+    var owner = parent ? Tesselin.items[parent] : null;
+    if (owner) {
+      Tesselin.submenuOf(owner).appendChild(element);
+    } else {
+      win.menubar.appendChild(element);
+      Tesselin.submenuOf(item);
+    }
+    Tesselin.items[id] = item;
+    return id;
+  },
+
+  tesselin_menu_check__deps: ['$Tesselin'],
+  tesselin_menu_check: function(id, checked) {
+    var item = Tesselin.items[id];
+    item.element.setAttribute('role', 'menuitemcheckbox');
+    item.element.setAttribute('aria-checked', checked ? 'true' : 'false');
+  },
+
+  tesselin_menu_separator__deps: ['$Tesselin'],
+  tesselin_menu_separator: function(id) {
+    var line = document.createElement('div');
+    line.className = 'separator';
+    line.setAttribute('role', 'separator');
+    Tesselin.submenuOf(Tesselin.items[id]).appendChild(line);
+  },
+
+  tesselin_exit_soon__deps: ['$Tesselin'],
+  tesselin_exit_soon: function(status) {
+    setTimeout(function() { Tesselin.call(function() { Module['_tesselin_on_exit'](status); }); }, 0);
+  },
+
+  tesselin_error_box__deps: ['$Tesselin'],
+  tesselin_error_box: function(text) {
+    // The program stops here: no event reaches it until the box is answered, and the
+    // answer is its end.
+    Tesselin.closeMenus();
+    Tesselin.halted = true;
+    var overlay = document.createElement('div');
+    overlay.id = 'error-box';
+    overlay.className = 'modal';
+    var box = document.createElement('div');
+    box.className = 'window framed messagebox';
+    box.setAttribute('role', 'alertdialog');
+    box.setAttribute('aria-modal', 'true');
+    box.setAttribute('aria-labelledby', 'error-title');
+    box.setAttribute('aria-describedby', 'error-text');
+    var title = Tesselin.make('div', 'titlebar');
+    var caption = Tesselin.make('span', 'caption', 'Tesselin');
+    caption.id = 'error-title';
+    title.appendChild(caption);
+    box.appendChild(title);
+    var message = Tesselin.make('p', '', UTF8ToString(text));
+    message.id = 'error-text';
+    box.appendChild(message);
+    var ok = Tesselin.make('button', '', 'OK');
+    ok.type = 'button';
+    ok.addEventListener('click', function() {
+      overlay.remove();
+      Tesselin.halted = false;
+      Tesselin.call(function() { Module['_tesselin_on_error_answered'](); });
+    });
+    box.appendChild(ok);
+    overlay.appendChild(box);
+    for (var id in Tesselin.windows) Tesselin.windows[id].element.inert = true;
+    document.body.appendChild(overlay);
+    ok.focus();
+    throw 'unwind';
+  },
+});

@@ -1,0 +1,412 @@
+# SPDX-License-Identifier: MIT
+"""The site as a player meets it, in headless Chromium: real presses through the
+DevTools protocol, the screen read back from screenshots and compared pixel for
+pixel with the pictures, the menus by mouse and keyboard, the about window, the
+program's end, a site without its engine, and the site reloaded offline.
+
+    site_test.py SITE_FOLDER ART_FOLDER [unittest arguments]
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+import png  # noqa: E402
+
+SITE = ART = None
+
+BOARD = (10, 22, 175, 174)  # Main_PB in the client area
+BOARD_BACK = (255, 231, 228)
+BANNER = (17, 80, 159, 66)  # Img_Res in the client area
+MARK = (19, 26, 16)  # the winner's mark in the banner
+PITCH, TILE, MARGIN = 20, 22, 5
+TILE_X = {"empty": 0, "circle": 22, "cross": 44}
+
+
+def expected_board(stones):
+    """The board surface as the game draws it: the back colour, then each cell's tile
+    row by row from the top, each row from the left."""
+    tiles = png.load(os.path.join(ART, "tiles.png"))
+    width, height = BOARD[2], BOARD[3]
+    image = [[BOARD_BACK] * width for _ in range(height)]
+    for row in range(8):
+        for column in range(8):
+            source = TILE_X[stones.get((column, row), "empty")]
+            x0, y0 = PITCH * column + 1 + MARGIN, PITCH * row + 1 + MARGIN
+            for y in range(TILE):
+                for x in range(TILE):
+                    if x0 + x < width and y0 + y < height:
+                        image[y0 + y][x0 + x] = tiles[y][source + x]
+    return image
+
+
+class Site(unittest.TestCase):
+    ratio = 1.0
+    folder = None  # the site's folder, SITE unless a test serves another
+
+    def setUp(self):
+        self.server = browser.serve(self.folder or SITE)
+        self.url = self.server.__enter__()
+        self.browser = browser.Browser(self.ratio)
+        self.addCleanup(lambda: self.browser.close())
+        self.addCleanup(self.server.__exit__, None, None, None)
+
+    def start(self):
+        self.browser.open(self.url)
+        self.browser.wait_for("document.querySelector('.window.framed:not([hidden]) .client') !== null")
+
+    # ---- where things are ----
+    def client(self):
+        """The main window's client area: its corner in CSS pixels, CSS pixels per game pixel."""
+        return self.browser.evaluate("""(() => {
+          const r = document.querySelector('.window.framed .client').getBoundingClientRect();
+          return [r.left, r.top, r.width / 195];
+        })()""")
+
+    def point(self, x, y):
+        left, top, unit = self.client()
+        return left + (x + 0.5) * unit, top + (y + 0.5) * unit
+
+    def cell_point(self, column, row):
+        return self.point(BOARD[0] + MARGIN + PITCH * column + 10, BOARD[1] + MARGIN + PITCH * row + 10)
+
+    def press_cell(self, column, row, button="left"):
+        x, y = self.cell_point(column, row)
+        self.browser.click(x, y, button)
+
+    def menu(self, *captions):
+        """Chooses by mouse: each caption's item in turn, from the menu bar down."""
+        for caption in captions:
+            x, y = self.browser.evaluate(f"""(() => {{
+              const item = [...document.querySelectorAll('.window.framed .item')]
+                .find(e => e.querySelector('.label').textContent === {caption!r});
+              const r = item.querySelector('.label').getBoundingClientRect();
+              return [r.left + r.width / 2, r.top + r.height / 2];
+            }})()""")
+            self.browser.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+            self.browser.click(x, y)
+
+    def checked(self, caption):
+        return self.browser.evaluate(f"""[...document.querySelectorAll('.item')]
+          .find(e => e.querySelector('.label').textContent === {caption!r}).getAttribute('aria-checked')""")
+
+    # ---- the screen ----
+    def screen(self):
+        return png.read(self.browser.screenshot())
+
+    def game_pixels(self, screen, x, y, width, height):
+        """Rows of the client area's game pixels, each read from the top-left device
+        pixel of its square after checking that the whole square has its colour."""
+        left, top, unit = self.client()
+        scale = round(unit * self.ratio)
+        ox, oy = round(left * self.ratio), round(top * self.ratio)
+        rows = []
+        for gy in range(y, y + height):
+            row = []
+            for gx in range(x, x + width):
+                colour = screen[oy + gy * scale][ox + gx * scale]
+                for dy in range(scale):
+                    for dx in range(scale):
+                        if screen[oy + gy * scale + dy][ox + gx * scale + dx] != colour:
+                            raise AssertionError(f"game pixel ({gx}, {gy}) is not one colour on the screen")
+                row.append(colour)
+            rows.append(row)
+        return rows
+
+    def assertBoard(self, stones):
+        shown = self.game_pixels(self.screen(), *BOARD)
+        wanted = expected_board(stones)
+        for y in range(BOARD[3]):
+            if shown[y] != wanted[y]:
+                x = next(i for i in range(BOARD[2]) if shown[y][i] != wanted[y][i])
+                self.fail(f"board pixel ({x}, {y}) is {shown[y][x]}, not {wanted[y][x]}")
+
+    def wait_ended(self):
+        """The status that the page says the program ended with, once it says so."""
+        return self.browser.wait_for(
+            "(() => { const e = document.getElementById('ended'); return e.hidden ? null : e.dataset.status; })()")
+
+    def ended(self):
+        return self.browser.evaluate(
+            "(() => { const e = document.getElementById('ended'); return e.hidden ? null : e.dataset.status; })()")
+
+
+class Pictures(Site):
+    def test_pictures_exact_at_each_ratio(self):
+        background = png.load(os.path.join(ART, "background.png"))
+        for ratio in (1.0, 1.5, 2.0, 3.0):
+            with self.subTest(ratio=ratio):
+                self.browser.close()
+                self.ratio = ratio
+                self.browser = browser.Browser(ratio)
+                self.start()
+                left, top, unit = self.client()
+                # The largest whole number of device pixels to the game pixel.
+                self.assertEqual(round(unit * ratio), max(1, int(ratio)))
+                shown = self.game_pixels(self.screen(), 0, 0, 195, 312)
+                x0, y0, w, h = BOARD
+                for y in range(312):
+                    for x in range(195):
+                        if not (x0 <= x < x0 + w and y0 <= y < y0 + h):
+                            self.assertEqual(shown[y][x], background[y][x], f"background pixel ({x}, {y})")
+                self.assertBoard({})
+
+
+class Game(Site):
+    def test_two_players_to_the_banner_and_a_new_game(self):
+        self.start()
+        self.menu("ゲーム設定", "ゲームモード", "2Pモード")
+        self.assertEqual(self.checked("2Pモード"), "true")
+        self.assertEqual(self.checked("1Pモード"), "false")
+        stones = {}
+        heights = [0] * 8
+        # Every button plays: first player in column 0, second in column 1.
+        for turn, button in enumerate(["left", "right", "middle", "left", "right", "middle", "left"]):
+            column = turn % 2
+            row = 7 - heights[column]
+            self.press_cell(column, row, button)
+            heights[column] += 1
+            stones[(column, row)] = "circle" if turn % 2 == 0 else "cross"
+        self.assertTrue(self.browser.evaluate("!document.querySelectorAll('.surface')[3].hidden"))
+        banner = png.load(os.path.join(ART, "banner.png"))
+        marks = png.load(os.path.join(ART, "marks.png"))
+        shown = self.game_pixels(self.screen(), *BANNER)
+        mx, my, size = MARK
+        for y in range(BANNER[3]):
+            for x in range(BANNER[2]):
+                inside = mx <= x < mx + size and my <= y < my + size
+                wanted = marks[y - my][x - mx] if inside else banner[y][x]
+                self.assertEqual(shown[y][x], wanted, f"banner pixel ({x}, {y})")
+        # A click on the banner starts a new game.
+        x, y = self.point(BANNER[0] + 80, BANNER[1] + 60)
+        self.browser.click(x, y)
+        self.assertTrue(self.browser.evaluate("document.querySelectorAll('.surface')[3].hidden"))
+        self.assertBoard({})
+
+    def test_one_player_press_is_answered(self):
+        self.start()
+        self.press_cell(3, 7)
+        # The computer's reply is drawn in the same event: two stones on the board.
+        shown = self.game_pixels(self.screen(), *BOARD)
+        differing = [(c, r) for c in range(8) for r in range(8)
+                     if shown[MARGIN + 1 + PITCH * r + 5][MARGIN + 1 + PITCH * c + 5] != expected_board({})[MARGIN + 1 + PITCH * r + 5][MARGIN + 1 + PITCH * c + 5]]
+        self.assertEqual(len(differing), 2, differing)
+
+    def test_second_press_of_a_double_click_plays_nothing(self):
+        self.start()
+        self.menu("ゲーム設定", "ゲームモード", "2Pモード")
+        x, y = self.cell_point(0, 7)
+        self.browser.click(x, y, clicks=1)
+        x, y = self.cell_point(1, 7)
+        self.browser.click(x, y, clicks=2)
+        self.assertBoard({(0, 7): "circle"})
+
+    def test_press_that_closes_a_menu_plays_nothing(self):
+        self.start()
+        self.menu("ファイル")
+        self.assertTrue(self.browser.evaluate("document.querySelector('.item.open') !== null"))
+        self.press_cell(0, 7)
+        self.assertTrue(self.browser.evaluate("document.querySelector('.item.open') === null"))
+        self.assertBoard({})
+        self.press_cell(0, 7)
+        self.assertFalse(self.screen() is None)
+        self.assertNotEqual(self.game_pixels(self.screen(), *BOARD), expected_board({}))
+
+    def test_no_request_leaves_the_site(self):
+        self.start()
+        self.menu("ヘルプ", "ﾊﾞｰｼﾞｮﾝ情報")
+        outside = self.browser.evaluate(
+            "performance.getEntriesByType('resource').map(e => e.name).filter(n => !n.startsWith(location.origin))")
+        self.assertEqual(outside, [])
+        self.assertEqual(self.browser.evaluate("document.documentElement.lang"), "ja")
+
+    def test_no_context_menu_on_the_board(self):
+        self.start()
+        self.browser.evaluate("window.menus = 0; document.addEventListener('contextmenu', e => { if (!e.defaultPrevented) ++window.menus; })")
+        self.press_cell(0, 7, "right")
+        self.assertEqual(self.browser.evaluate("window.menus"), 0)
+
+
+class Menus(Site):
+    def test_captions_separator_and_access_key(self):
+        self.start()
+        bar = self.browser.evaluate(
+            "[...document.querySelectorAll('.menubar > .item > .label')].map(e => e.textContent)")
+        self.assertEqual(bar, ["ファイル", "ゲーム設定", "ヘルプ"])
+        file_menu = self.browser.evaluate("""[...document.querySelector('.menubar > .item > .menu').children]
+          .map(e => e.classList.contains('separator') ? '-' : e.querySelector('.label').innerHTML)""")
+        self.assertEqual(file_menu, ["新規ゲーム", "-", "ゲーム終了(<u>X</u>)"])
+        self.assertEqual(self.checked("1Pモード"), "true")
+        self.assertEqual(self.checked("弱い"), "true")
+        self.assertEqual(self.browser.evaluate(
+            "[...document.querySelectorAll('.item')].some(e => e.textContent.startsWith('ﾊﾞｰｼﾞｮﾝ情報'))"), True)
+        # The menu bar keeps one line, and the client area its size below it.
+        left, top, unit = self.client()
+        self.assertAlmostEqual(unit * 195, self.browser.evaluate(
+            "document.querySelector('.menubar').getBoundingClientRect().width"), delta=0.5)
+
+    def test_keyboard_moves_and_chooses(self):
+        self.start()
+        b = self.browser
+        b.key("Alt", "AltLeft", vk=18)
+        self.assertEqual(b.evaluate("document.activeElement.querySelector('.label').textContent"), "ファイル")
+        b.key("ArrowRight", vk=39)
+        b.key("ArrowDown", vk=40)
+        self.assertEqual(b.evaluate("document.activeElement.querySelector('.label').textContent"), "ゲームモード")
+        b.key("ArrowDown", vk=40)
+        b.key("ArrowRight", vk=39)
+        b.key("ArrowDown", vk=40)
+        b.key("ArrowDown", vk=40)
+        self.assertEqual(b.evaluate("document.activeElement.querySelector('.label').textContent"), "強い")
+        b.key("Enter", vk=13)
+        self.assertEqual([self.checked(c) for c in ("弱い", "普通", "強い")], ["false", "false", "true"])
+        self.assertTrue(b.evaluate("document.querySelector('.item.open') === null"))
+        # Alt, then down into ファイル, then its access key X: the program ends.
+        b.key("Alt", "AltLeft", vk=18)
+        b.key("ArrowDown", vk=40)
+        b.key("x", "KeyX", vk=88)
+        self.assertEqual(b.wait_for("document.getElementById('ended').hidden ? null : document.getElementById('ended').dataset.status"), "0")
+
+    def test_escape_closes_and_letter_without_key_does_nothing(self):
+        self.start()
+        b = self.browser
+        b.key("Alt", "AltLeft", vk=18)
+        b.key("ArrowDown", vk=40)
+        self.assertTrue(b.evaluate("document.querySelector('.item.open') !== null"))
+        b.key("q", "KeyQ", vk=81)
+        self.assertIsNone(self.ended())
+        b.key("Escape", vk=27)
+        b.key("Escape", vk=27)
+        self.assertTrue(b.evaluate("document.querySelector('.item.open') === null"))
+        self.press_cell(0, 7)
+        self.assertNotEqual(self.game_pixels(self.screen(), *BOARD), expected_board({}))
+
+
+class About(Site):
+    def about_rect(self):
+        return self.browser.evaluate("""(() => {
+          const w = [...document.querySelectorAll('.window')].filter(e => !e.classList.contains('framed') && !e.hidden);
+          if (w.length !== 1) return null;
+          const r = w[0].getBoundingClientRect(), m = document.querySelector('.window.framed').getBoundingClientRect();
+          const u = document.querySelector('.window.framed .client').getBoundingClientRect().width / 195;
+          return [(r.left - m.left) / u, (r.top - m.top) / u, r.width / u, r.height / u,
+                  Number(getComputedStyle(w[0]).zIndex) > Number(getComputedStyle(document.querySelector('.window.framed')).zIndex)];
+        })()""")
+
+    def test_about_window_place_modality_and_close(self):
+        self.start()
+        for attempt in range(2):
+            self.menu("ヘルプ", "ﾊﾞｰｼﾞｮﾝ情報")
+            x, y, w, h, front = self.about_rect()
+            self.assertEqual((round(x, 3), round(y, 3), round(w, 3), round(h, 3), front), (13, 72, 171, 150, True))
+            self.assertTrue(self.browser.evaluate("document.querySelector('.window.framed').inert"))
+            # The main window's menus and close box take nothing.
+            self.menu("ファイル")
+            self.assertTrue(self.browser.evaluate("document.querySelector('.item.open') === null"))
+            bx, by = self.browser.evaluate(
+                "(() => { const r = document.querySelector('.close').getBoundingClientRect(); return [r.left + 3, r.top + 3]; })()")
+            self.browser.click(bx, by)
+            self.assertIsNone(self.ended())
+            # The about window's picture, exact.
+            about = png.load(os.path.join(ART, "about.png"))
+            left, top, unit = self.client()
+            ax, ay = self.browser.evaluate("""(() => { const r = [...document.querySelectorAll('.window')]
+              .find(e => !e.classList.contains('framed')).querySelector('.client').getBoundingClientRect();
+              return [r.left, r.top]; })()""")
+            screen = self.screen()
+            scale = round(unit * self.ratio)
+            for py in range(0, 150, 7):
+                for px in range(0, 171, 5):
+                    self.assertEqual(screen[round(ay * self.ratio) + py * scale][round(ax * self.ratio) + px * scale],
+                                     about[py][px], f"about pixel ({px}, {py})")
+            # Any button closes it.
+            self.browser.click(ax + 40, ay + 40, ["right", "middle"][attempt])
+            self.assertIsNone(self.about_rect())
+            self.assertFalse(self.browser.evaluate("document.querySelector('.window.framed').inert"))
+        self.press_cell(0, 7)
+        self.assertNotEqual(self.game_pixels(self.screen(), *BOARD), expected_board({}))
+
+    def test_about_window_follows_a_moved_main_window(self):
+        self.start()
+        bar = self.browser.evaluate(
+            "(() => { const r = document.querySelector('.titlebar .caption').getBoundingClientRect(); return [r.left + 5, r.top + 5]; })()")
+        b = self.browser
+        b.send("Input.dispatchMouseEvent", type="mouseMoved", x=bar[0], y=bar[1])
+        b.send("Input.dispatchMouseEvent", type="mousePressed", x=bar[0], y=bar[1], button="left", clickCount=1)
+        b.send("Input.dispatchMouseEvent", type="mouseMoved", x=bar[0] + 30, y=bar[1] + 20, button="left", buttons=1)
+        b.send("Input.dispatchMouseEvent", type="mouseReleased", x=bar[0] + 30, y=bar[1] + 20, button="left", clickCount=1)
+        self.menu("ヘルプ", "ﾊﾞｰｼﾞｮﾝ情報")
+        x, y = self.about_rect()[:2]
+        self.assertEqual((round(x, 3), round(y, 3)), (13, 72))
+
+
+class End(Site):
+    def test_end_from_the_menu_then_start_again(self):
+        self.start()
+        self.menu("ファイル", "ゲーム終了(X)")
+        self.assertEqual(self.wait_ended(), "0")
+        self.assertEqual(self.browser.evaluate("document.querySelectorAll('.window').length"), 0)
+        x, y = self.browser.evaluate(
+            "(() => { const r = document.querySelector('#ended button').getBoundingClientRect(); return [r.left + 5, r.top + 5]; })()")
+        self.browser.click(x, y)
+        time.sleep(0.3)
+        self.start()
+        self.assertIsNone(self.ended())
+
+    def test_close_box_ends_the_program(self):
+        self.start()
+        self.press_cell(0, 7)
+        x, y = self.browser.evaluate(
+            "(() => { const r = document.querySelector('.close').getBoundingClientRect(); return [r.left + 3, r.top + 3]; })()")
+        self.browser.click(x, y)
+        self.assertEqual(self.wait_ended(), "0")
+
+
+class WithoutEngine(Site):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="tesselin-site-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        shutil.copytree(SITE, self.folder, dirs_exist_ok=True)
+        os.remove(os.path.join(self.folder, "Gravcol.wasm"))
+        super().setUp()
+
+    def test_error_box_then_status_one(self):
+        b = self.browser
+        b.open(self.url)
+        b.wait_for("document.getElementById('error-box') !== null")
+        self.assertEqual(b.evaluate("document.querySelector('#error-box .caption').textContent"), "Tesselin")
+        text = b.evaluate("document.getElementById('error-text').textContent")
+        self.assertIn("Run-time error 48", text)
+        self.assertIn("Gravcol", text)
+        # No board: the main window was never shown. A screenshot returns, as no
+        # alert() blocks the page.
+        self.assertEqual(b.evaluate("document.querySelectorAll('.window.framed:not(.messagebox):not([hidden])').length"), 0)
+        self.assertTrue(self.screen())
+        self.assertTrue(any("run-time error 48" in line and "Gravcol" in line for line in b.console()), b.console())
+        x, y = b.evaluate(
+            "(() => { const r = document.querySelector('#error-box button').getBoundingClientRect(); return [r.left + 5, r.top + 5]; })()")
+        b.click(x, y)
+        self.assertEqual(self.wait_ended(), "1")
+        self.assertIsNone(b.evaluate("document.getElementById('error-box')"))
+
+
+class Offline(Site):
+    def test_plays_offline_after_the_first_visit(self):
+        self.start()
+        self.browser.wait_for("navigator.serviceWorker.controller !== null || (location.reload(), false)", timeout=30)
+        self.start()
+        self.server.__exit__(None, None, None)
+        self.start()
+        self.menu("ゲーム設定", "ゲームモード", "2Pモード")
+        self.press_cell(0, 7)
+        self.assertBoard({(0, 7): "circle"})
+
+
+if __name__ == "__main__":
+    SITE, ART = sys.argv[1], sys.argv[2]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
