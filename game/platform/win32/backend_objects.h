@@ -142,9 +142,9 @@ struct Picture {
 const Picture& picture(const char* path);
 
 // The name of the resource that holds the picture of a resource path: the path
-// without its leading ":/", upper case, every other character than a letter or a
-// digit made "_" (":/art/background.png" is ART_BACKGROUND_PNG). The build names
-// the resources the same way.
+// without its leading ":/" and its ".png", upper case, every other character than
+// a letter or a digit made "_" (":/art/background.png" is ART_BACKGROUND). The
+// build names the resources the same way; each holds the picture as a BMP.
 std::wstring resourceName(const char* path);
 
 // Paints the image at the top-left corner of `target`, each pixel as a square of
