@@ -90,7 +90,7 @@ std::string narrow(const std::wstring& text) {
   return utf8;
 }
 
-int scaleFor(HWND window) {
+int dpiFor(HWND window) {
   using GetDpiForWindow = UINT(WINAPI*)(HWND);
   static const auto dpiForWindow = systemFunction<GetDpiForWindow>(L"user32.dll", "GetDpiForWindow");
   int dpi = 0;
@@ -100,7 +100,23 @@ int scaleFor(HWND window) {
     dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
   }
-  return std::max(1, dpi / 96);
+  return std::max(96, dpi);
+}
+
+namespace {
+std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
+  const std::int64_t quotient = value / divisor;
+  return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+}  // namespace
+
+int toWindow(int game, int dpi) { return static_cast<int>(floorDivide(std::int64_t{game} * dpi + 95, 96)); }
+
+int toGame(int window, int dpi) { return static_cast<int>(floorDivide(std::int64_t{window} * 96, dpi)); }
+
+float pressAt(int window, int dpi) {
+  if (dpi % 96 == 0) return static_cast<float>(window) / static_cast<float>(dpi / 96);
+  return static_cast<float>(toGame(window, dpi));
 }
 
 std::wstring resourceName(const char* path) {
@@ -132,22 +148,23 @@ const Picture& picture(const char* path) {
   return it->second;
 }
 
-void present(HDC target, const PersistentImage& image, int scale) {
+void present(HDC target, const PersistentImage& image, int width, int height) {
   const auto copy = static_cast<DWORD>(platform::SRCCOPY);
-  if (scale == 1) {
+  if (width == image.width && height == image.height) {
     ::BitBlt(target, 0, 0, image.width, image.height, image.dc, 0, 0, copy);
   } else {
-    // Nearest neighbour: each pixel a crisp square.
+    // Nearest neighbour: each pixel crisp, whole squares at whole factors.
     SetStretchBltMode(target, COLORONCOLOR);
-    StretchBlt(target, 0, 0, image.width * scale, image.height * scale, image.dc, 0, 0, image.width,
-               image.height, copy);
+    StretchBlt(target, 0, 0, width, height, image.dc, 0, 0, image.width, image.height, copy);
   }
 }
 
-void paint(HWND window, const PersistentImage* image, int scale) {
+void paint(HWND window, const PersistentImage* image) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
-  if (image != nullptr) present(dc, *image, scale);
+  RECT client;
+  GetClientRect(window, &client);
+  if (image != nullptr) present(dc, *image, client.right, client.bottom);
   EndPaint(window, &paint);
 }
 
