@@ -182,8 +182,8 @@ TEST_F(Win32WindowTest, HighDensityShowsEveryPixelUnsmoothed) {
 
   HWND board = platform::win32::windowOf(*window().Main_PB);
   GetClientRect(board, &client);
-  ASSERT_EQ(client.right, toWindow(185, dpi) - toWindow(10, dpi));
-  ASSERT_EQ(client.bottom, toWindow(196, dpi) - toWindow(22, dpi));
+  ASSERT_EQ(client.right, toWindow(175, dpi));
+  ASSERT_EQ(client.bottom, toWindow(174, dpi));
   const driver::Image image = boardImage();
   HDC screen = GetDC(board);
   for (int y = 0; y < client.bottom; ++y) {

@@ -66,11 +66,11 @@ Surface::Surface(PictureBox* box, HWND parent, const PictureBoxDesign& design, i
       dpi_(dpi) {
   registerSurfaceClass();
   const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (design.visible ? WS_VISIBLE : 0);
-  // Each edge rounded on its own, so that neighbours meet at whole window pixels.
+  // Its corner and its size each rounded up: a press at the window pixel that
+  // shows a game pixel then lies in that pixel, counted from the surface's corner.
   const int left = win32::toWindow(left_, dpi_), top = win32::toWindow(top_, dpi_);
-  HWND created = CreateWindowExW(
-      0, kSurfaceClass, nullptr, style, left, top, win32::toWindow(left_ + width_, dpi_) - left,
-      win32::toWindow(top_ + height_, dpi_) - top, parent, nullptr, win32::instance(), this);
+  HWND created = CreateWindowExW(0, kSurfaceClass, nullptr, style, left, top, win32::toWindow(width_, dpi_),
+                                 win32::toWindow(height_, dpi_), parent, nullptr, win32::instance(), this);
   if (created == nullptr) RaiseError(win32::kOutOfMemory, "Cannot create a picture surface");
 }
 
@@ -109,8 +109,8 @@ LRESULT CALLBACK Surface::procedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
 void Surface::layout(int newDpi) {
   dpi_ = newDpi;
   const int left = win32::toWindow(left_, dpi_), top = win32::toWindow(top_, dpi_);
-  SetWindowPos(hwnd, nullptr, left, top, win32::toWindow(left_ + width_, dpi_) - left,
-               win32::toWindow(top_ + height_, dpi_) - top, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd, nullptr, left, top, win32::toWindow(width_, dpi_), win32::toWindow(height_, dpi_),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Surface::pressed(UINT message, WPARAM wParam, LPARAM lParam) {
