@@ -50,6 +50,10 @@ ButtonMessages messagesOf(Button button) {
       return {WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON};
     case Button::kRight:
       return {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON};
+    case Button::kBack:
+      return {WM_XBUTTONDOWN, WM_XBUTTONUP, MAKEWPARAM(MK_XBUTTON1, XBUTTON1)};
+    case Button::kForward:
+      return {WM_XBUTTONDOWN, WM_XBUTTONUP, MAKEWPARAM(MK_XBUTTON2, XBUTTON2)};
     default:
       return {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON};
   }
@@ -200,6 +204,17 @@ Rect scaled(RECT r, int dpi) {
           toGame(r.bottom, dpi) - toGame(r.top, dpi)};
 }
 
+// Whether a window entered the system's menu mode since menuBarActive last asked:
+// seen by a hook on the thread's window procedures, as the mode's own loop runs
+// inside the system.
+bool menuModeSeen = false;
+
+LRESULT CALLBACK watchMenuMode(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == WM_ENTERMENULOOP)
+    menuModeSeen = true;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 }  // namespace
 
 void click(const platform::PictureBox& box, float x, float y, Button button) {
@@ -219,6 +234,21 @@ void click(const platform::Form& form, int x, int y, Button button) {
   HWND hwnd = platform::win32::windowOf(form);
   const int dpi = platform::win32::dpiOf(form);
   clickWindow(hwnd, POINT{platform::win32::toWindow(x, dpi), platform::win32::toWindow(y, dpi)}, button);
+}
+
+void doubleClick(const platform::Form& form, int x, int y, const platform::PictureBox& box, float boxX,
+                 float boxY) {
+  click(form, x, y);
+  // The system makes a double-click only of two presses on one window: on another
+  // window the second press is a press.
+  click(box, boxX, boxY);
+}
+
+bool menuBarActive(const platform::Form& form) {
+  // The menu mode has ended again already (pressKey); whether it began.
+  const bool seen = menuModeSeen && GetMenu(platform::win32::windowOf(form)) != nullptr;
+  menuModeSeen = false;
+  return seen;
 }
 
 void choose(const platform::MenuItem& item) {
@@ -242,6 +272,22 @@ bool menuBarOpens(const platform::Form& form) {
 void pressKey(const platform::Form& form, Key key) {
   HWND hwnd = platform::win32::windowOf(form);
   if (!takesInput(hwnd)) return;
+  if (key == Key::kF10) {
+    // F10 comes as a system key. Escapes wait in the queue behind it, so that the
+    // menu mode it starts (a loop of the system's) ends again.
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &watchMenuMode, nullptr, GetCurrentThreadId());
+    const auto f10 = static_cast<LPARAM>(1 | (MapVirtualKeyW(VK_F10, MAPVK_VK_TO_VSC) << 16));
+    const auto escape = static_cast<LPARAM>(1 | (MapVirtualKeyW(VK_ESCAPE, MAPVK_VK_TO_VSC) << 16));
+    PostMessageW(hwnd, WM_SYSKEYDOWN, VK_F10, f10);
+    PostMessageW(hwnd, WM_SYSKEYUP, VK_F10, f10 | static_cast<LPARAM>(3u << 30));
+    for (int i = 0; i < 2; ++i) {
+      PostMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, escape);
+      PostMessageW(hwnd, WM_KEYUP, VK_ESCAPE, escape | static_cast<LPARAM>(3u << 30));
+    }
+    settle();
+    if (hook != nullptr) UnhookWindowsHookEx(hook);
+    return;
+  }
   const WPARAM vk = key == Key::kEscape   ? VK_ESCAPE
                     : key == Key::kReturn ? VK_RETURN
                     : key == Key::kSpace  ? VK_SPACE

@@ -161,7 +161,6 @@ TEST_F(Win32WindowTest, HighDensityShowsEveryPixelUnsmoothed) {
   HWND main = platform::win32::windowOf(window());
   const int dpi = platform::win32::dpiOf(window());
   if (dpi == 96) GTEST_SKIP() << "a screen of 96 DPI";
-  using platform::win32::toGame;
   using platform::win32::toWindow;
   RECT client;
   GetClientRect(main, &client);
@@ -189,14 +188,16 @@ TEST_F(Win32WindowTest, HighDensityShowsEveryPixelUnsmoothed) {
   for (int y = 0; y < client.bottom; ++y) {
     for (int x = 0; x < client.right; ++x) {
       const COLORREF shown = GetPixel(screen, x, y);
-      // The pixel that covers this one's left or top edge, or (where the
-      // system's rounding falls the other way) the next.
-      const int gx = toGame(x, dpi), gy = toGame(y, dpi);
+      // The image pixel under this one, stretched over the surface; between whole
+      // factors the system's rounding may give a neighbour.
+      const int gx = x * image.width / client.right, gy = y * image.height / client.bottom;
+      const int slack = dpi % 96 != 0 ? 1 : 0;
       bool found = false;
-      for (int dy = 0; dy <= (dpi % 96 != 0 ? 1 : 0) && !found; ++dy)
-        for (int dx = 0; dx <= (dpi % 96 != 0 ? 1 : 0) && !found; ++dx) {
-          if (gx + dx >= image.width || gy + dy >= image.height) continue;
-          const driver::Rgb want = image.at(gx + dx, gy + dy);
+      for (int dy = -slack; dy <= slack && !found; ++dy)
+        for (int dx = -slack; dx <= slack && !found; ++dx) {
+          const int px = gx + dx, py = gy + dy;
+          if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
+          const driver::Rgb want = image.at(px, py);
           found = shown == RGB(want.red, want.green, want.blue);
         }
       ASSERT_TRUE(found) << x << ", " << y << " shows a colour of no pixel near it";
