@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Draws every picture of Tesselin from code and writes the PNGs beside this script.
+"""Draws every picture of Tesselin from code and writes the PNGs beside this script,
+and beside each picture that a program shows (all but the icon's) the same pixels
+as an uncompressed BMP, which the Windows program decodes without any library.
 
     /usr/bin/python3 game/art/generate.py [--out DIR]
 
@@ -527,6 +529,26 @@ def write_ico(out):
         f.write(data + b''.join(png for _, png in images))
 
 
+def write_bmp(path, width, height, rgb):
+    """Writes rows of red, green, blue bytes (top row first, as PIL's tobytes()
+    gives them) as a 24-bit BMP: the 14-byte file header, the 40-byte
+    BITMAPINFOHEADER, then the rows from the bottom up, blue, green, red, each
+    padded to a multiple of 4 bytes."""
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = rgb[y * width * 3:(y + 1) * width * 3]
+        bgr = bytearray(len(row))
+        bgr[0::3], bgr[1::3], bgr[2::3] = row[2::3], row[1::3], row[0::3]
+        rows.append(bytes(bgr) + bytes(stride - width * 3))
+    pixels = b''.join(rows)
+    # 2835 pixels a metre is 72 dots an inch; nothing reads it.
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    header = struct.pack('<2sIHHI', b'BM', 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    with open(path, 'wb') as f:
+        f.write(header + info + pixels)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--out', default=HERE, help='folder for the PNGs (default: beside this script)')
@@ -537,6 +559,9 @@ def main():
         pictures['icon-%d' % size] = icon(size)
     for name, img in pictures.items():
         img.save(os.path.join(out, name + '.png'), optimize=True)
+        if not name.startswith('icon'):
+            rgb = img.convert('RGB')
+            write_bmp(os.path.join(out, name + '.bmp'), rgb.width, rgb.height, rgb.tobytes())
     write_ico(out)
 
 

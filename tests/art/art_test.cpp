@@ -5,7 +5,9 @@
 // here rather than on screen.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -216,3 +218,28 @@ INSTANTIATE_TEST_SUITE_P(Art, TileFields,
                                          TileField{4, Hue::Grey, Mark::Cross, Hue::Grey}));
 
 }  // namespace
+
+// The Windows program holds each picture as the BMP that the generator writes beside
+// the PNG: both have to show the same pixels, and the BMP its 24-bit rows.
+class BitmapTwin : public testing::TestWithParam<std::string> {};
+
+TEST_P(BitmapTwin, HoldsThePngsPixels) {
+  const QString file = QString::fromUtf8(TESSELIN_ART_DIR "/") + QString::fromStdString(GetParam()) + ".bmp";
+  const QImage bitmap(file, "BMP");
+  ASSERT_FALSE(bitmap.isNull()) << file.toStdString();
+  // The bit count of the BITMAPINFOHEADER, after the 14-byte file header.
+  QFile raw(file);
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  const QByteArray header = raw.read(30);
+  ASSERT_EQ(header.size(), 30);
+  EXPECT_EQ(static_cast<unsigned char>(header[28]) | (static_cast<unsigned char>(header[29]) << 8), 24);
+  const QImage png = picture(GetParam());
+  ASSERT_EQ(bitmap.size(), png.size());
+  const QImage pixels = bitmap.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < png.height(); ++y)
+    for (int x = 0; x < png.width(); ++x)
+      ASSERT_EQ(pixels.pixel(x, y), png.pixel(x, y)) << GetParam() << " at (" << x << ", " << y << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Art, BitmapTwin, testing::Values("background", "tiles", "marks", "banner", "about"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });

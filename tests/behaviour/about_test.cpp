@@ -74,6 +74,42 @@ INSTANTIATE_TEST_SUITE_P(Buttons, AboutCloseTest,
                                            driver::Button::kMiddle),
                          buttonName);
 
+// A mouse's side buttons are no press: the about window stays, and on the board
+// they place nothing.
+class SideButtonTest : public AboutTest, public ::testing::WithParamInterface<driver::Button> {};
+
+TEST_P(SideButtonTest, NeitherClosesTheAboutWindowNorPlays) {
+  open();
+  driver::click(form2(), 85, 100, GetParam());
+  EXPECT_TRUE(form2().Visible());
+  EXPECT_FALSE(window().Enabled());
+  driver::close(form2());
+  press(75, 155, GetParam());
+  EXPECT_EQ(Engine::getBordState(3, 7), 0);
+  EXPECT_EQ(CurrentPlayer, kFirstPlayer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, SideButtonTest,
+                         ::testing::Values(driver::Button::kBack, driver::Button::kForward), buttonName);
+
+// A double-click whose first press closes the about window: its second press
+// lands on the board, enabled again, and plays there.
+TEST_F(AboutTest, DoubleClickThatClosesItPlaysWithTheSecondPress) {
+  const driver::Point onBoard{75, 155};  // column 3, bottom row
+  open();
+  const driver::Rect about = driver::outerRect(form2());
+  const driver::Rect main = driver::outerRect(window());
+  const driver::Rect client = driver::clientRect(window());
+  const driver::Rect board = driver::geometry(*window().Main_PB);
+  const int x = main.x + client.x + board.x + onBoard.x - about.x;
+  const int y = main.y + client.y + board.y + onBoard.y - about.y;
+  ASSERT_TRUE(x > 0 && x < 171 && y > 0 && y < 150) << "the board's bottom row lies under the about window";
+  driver::doubleClick(form2(), x, y, *window().Main_PB, static_cast<float>(onBoard.x),
+                      static_cast<float>(onBoard.y));
+  EXPECT_FALSE(form2().Loaded());
+  EXPECT_EQ(Engine::getBordState(3, 7), kFirstPlayer);
+}
+
 TEST_F(AboutTest, KeysDoNotCloseIt) {
   open();
   for (driver::Key key : {driver::Key::kEscape, driver::Key::kReturn, driver::Key::kSpace, driver::Key::kX})

@@ -54,8 +54,9 @@ struct Image {
   Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-enum class Button { kLeft, kRight, kMiddle };
-enum class Key { kEscape, kReturn, kSpace, kX };
+// kBack and kForward: the side buttons of a mouse (X buttons 1 and 2).
+enum class Button { kLeft, kRight, kMiddle, kBack, kForward };
+enum class Key { kEscape, kReturn, kSpace, kX, kF10 };
 
 // ---- input ----
 
@@ -68,6 +69,15 @@ void click(const platform::PictureBox& box, float x, float y, Button button = Bu
 float pressResolution(const platform::PictureBox& box);
 // The same on the client area of a window.
 void click(const platform::Form& form, int x, int y, Button button = Button::kLeft);
+// A double-click of the left button whose first press and release land on the
+// form's client area at (x, y), and whose second press and release, quick enough
+// to count as the double-click's, on the box at (boxX, boxY): the pointer stays
+// where it is while the first press closes the window above the box.
+void doubleClick(const platform::Form& form, int x, int y, const platform::PictureBox& box, float boxX,
+                 float boxY);
+// Whether the menu bar of the window is in menu mode (a caption highlighted, as
+// F10 or Alt leaves it); leaves it again.
+bool menuBarActive(const platform::Form& form);
 // The menu item chosen by the user; nothing happens while its window is disabled.
 void choose(const platform::MenuItem& item);
 // Whether a click on the first caption of the window's menu bar opens its menu

@@ -31,6 +31,10 @@ Qt::MouseButton qtButton(Button button) {
       return Qt::LeftButton;
     case Button::kRight:
       return Qt::RightButton;
+    case Button::kBack:
+      return Qt::BackButton;
+    case Button::kForward:
+      return Qt::ForwardButton;
     default:
       return Qt::MiddleButton;
   }
@@ -131,8 +135,39 @@ void pressKey(const platform::Form& form, Key key) {
   const Qt::Key qt = key == Key::kEscape   ? Qt::Key_Escape
                      : key == Key::kReturn ? Qt::Key_Return
                      : key == Key::kSpace  ? Qt::Key_Space
+                     : key == Key::kF10    ? Qt::Key_F10
                                            : Qt::Key_X;
   QTest::keyClick(platform::qt::windowOf(form), qt);
+}
+
+void doubleClick(const platform::Form& form, int x, int y, const platform::PictureBox& box, float boxX,
+                 float boxY) {
+  click(form, x, y);
+  // Qt gives the second press of a double-click as a double-click event, to
+  // whichever widget is under the pointer.
+  QWidget* target = platform::qt::widgetOf(box);
+  QWidget* inner = target->childAt(QPointF(boxX, boxY).toPoint());
+  if (inner != nullptr) target = inner;
+  const QPointF local =
+      QPointF(boxX, boxY) - QPointF(target->mapTo(platform::qt::widgetOf(box), QPoint(0, 0)));
+  const QPointF global = target->mapToGlobal(local);
+  QPointer<QWidget> guard(target);
+  if (!target->window()->isEnabled()) return;
+  QMouseEvent second(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &second);
+  if (guard.isNull()) return;
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &release);
+}
+
+bool menuBarActive(const platform::Form& form) {
+  QMenuBar* bar = mainWindow(form)->menuBar();
+  QAction* active = bar->activeAction();
+  if (active != nullptr && active->menu() != nullptr) active->menu()->hide();
+  bar->setActiveAction(nullptr);
+  return active != nullptr;
 }
 
 void close(const platform::Form& form) { platform::qt::windowOf(form)->close(); }
@@ -217,7 +252,10 @@ Image presented(const platform::PictureBox& box) {
   QImage logical(widget->size(), QImage::Format_RGB32);
   for (int y = 0; y < logical.height(); ++y)
     for (int x = 0; x < logical.width(); ++x)
-      logical.setPixel(x, y, shown.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio)));
+      // In the middle of the device pixels that show it: at ratios between whole
+      // numbers a pixel's first device pixel may belong to its neighbour.
+      logical.setPixel(x, y,
+                       shown.pixel(static_cast<int>((x + 0.5) * ratio), static_cast<int>((y + 0.5) * ratio)));
   return toImage(logical);
 }
 

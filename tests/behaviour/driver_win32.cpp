@@ -28,11 +28,6 @@ std::string narrow(const wchar_t* text) {
   return utf8;
 }
 
-int floorDivide(int value, int divisor) {
-  const int quotient = value / divisor;
-  return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-}
-
 // The system sends no mouse or keyboard input to a disabled window, nor to any
 // window inside a disabled one.
 bool takesInput(HWND window) {
@@ -55,6 +50,10 @@ ButtonMessages messagesOf(Button button) {
       return {WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON};
     case Button::kRight:
       return {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON};
+    case Button::kBack:
+      return {WM_XBUTTONDOWN, WM_XBUTTONUP, MAKEWPARAM(MK_XBUTTON1, XBUTTON1)};
+    case Button::kForward:
+      return {WM_XBUTTONDOWN, WM_XBUTTONUP, MAKEWPARAM(MK_XBUTTON2, XBUTTON2)};
     default:
       return {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON};
   }
@@ -199,30 +198,57 @@ void collectMenu(HMENU menu, const std::string& indent, std::vector<std::string>
   }
 }
 
-Rect scaled(RECT r, int scale) {
-  return {floorDivide(r.left, scale), floorDivide(r.top, scale), (r.right - r.left) / scale,
-          (r.bottom - r.top) / scale};
+Rect scaled(RECT r, int dpi) {
+  using platform::win32::toGame;
+  return {toGame(r.left, dpi), toGame(r.top, dpi), toGame(r.right, dpi) - toGame(r.left, dpi),
+          toGame(r.bottom, dpi) - toGame(r.top, dpi)};
+}
+
+// Whether a window entered the system's menu mode since menuBarActive last asked:
+// seen by a hook on the thread's window procedures, as the mode's own loop runs
+// inside the system.
+bool menuModeSeen = false;
+
+LRESULT CALLBACK watchMenuMode(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == WM_ENTERMENULOOP)
+    menuModeSeen = true;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 }  // namespace
 
 void click(const platform::PictureBox& box, float x, float y, Button button) {
   HWND hwnd = platform::win32::windowOf(box);
-  const int scale = platform::win32::scaleOf(hwnd);
-  // A point inside the window pixel that covers the game's (x, y).
-  const POINT at{static_cast<LONG>(std::floor(x * static_cast<float>(scale))),
-                 static_cast<LONG>(std::floor(y * static_cast<float>(scale)))};
+  const float scale = static_cast<float>(platform::win32::dpiOf(hwnd)) / 96.0f;
+  // The first window pixel that shows the game's (x, y).
+  const POINT at{static_cast<LONG>(std::ceil(x * scale)), static_cast<LONG>(std::ceil(y * scale))};
   clickWindow(hwnd, at, button);
 }
 
 float pressResolution(const platform::PictureBox& box) {
-  return 1.0f / static_cast<float>(platform::win32::scaleOf(platform::win32::windowOf(box)));
+  const int dpi = platform::win32::dpiOf(platform::win32::windowOf(box));
+  return dpi % 96 == 0 ? 96.0f / static_cast<float>(dpi) : 1.0f;
 }
 
 void click(const platform::Form& form, int x, int y, Button button) {
   HWND hwnd = platform::win32::windowOf(form);
-  const int scale = platform::win32::scaleOf(form);
-  clickWindow(hwnd, POINT{x * scale, y * scale}, button);
+  const int dpi = platform::win32::dpiOf(form);
+  clickWindow(hwnd, POINT{platform::win32::toWindow(x, dpi), platform::win32::toWindow(y, dpi)}, button);
+}
+
+void doubleClick(const platform::Form& form, int x, int y, const platform::PictureBox& box, float boxX,
+                 float boxY) {
+  click(form, x, y);
+  // The system makes a double-click only of two presses on one window: on another
+  // window the second press is a press.
+  click(box, boxX, boxY);
+}
+
+bool menuBarActive(const platform::Form& form) {
+  // The menu mode has ended again already (pressKey); whether it began.
+  const bool seen = menuModeSeen && GetMenu(platform::win32::windowOf(form)) != nullptr;
+  menuModeSeen = false;
+  return seen;
 }
 
 void choose(const platform::MenuItem& item) {
@@ -246,6 +272,22 @@ bool menuBarOpens(const platform::Form& form) {
 void pressKey(const platform::Form& form, Key key) {
   HWND hwnd = platform::win32::windowOf(form);
   if (!takesInput(hwnd)) return;
+  if (key == Key::kF10) {
+    // F10 comes as a system key. Escapes wait in the queue behind it, so that the
+    // menu mode it starts (a loop of the system's) ends again.
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &watchMenuMode, nullptr, GetCurrentThreadId());
+    const auto f10 = static_cast<LPARAM>(1 | (MapVirtualKeyW(VK_F10, MAPVK_VK_TO_VSC) << 16));
+    const auto escape = static_cast<LPARAM>(1 | (MapVirtualKeyW(VK_ESCAPE, MAPVK_VK_TO_VSC) << 16));
+    PostMessageW(hwnd, WM_SYSKEYDOWN, VK_F10, f10);
+    PostMessageW(hwnd, WM_SYSKEYUP, VK_F10, f10 | static_cast<LPARAM>(3u << 30));
+    for (int i = 0; i < 2; ++i) {
+      PostMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, escape);
+      PostMessageW(hwnd, WM_KEYUP, VK_ESCAPE, escape | static_cast<LPARAM>(3u << 30));
+    }
+    settle();
+    if (hook != nullptr) UnhookWindowsHookEx(hook);
+    return;
+  }
   const WPARAM vk = key == Key::kEscape   ? VK_ESCAPE
                     : key == Key::kReturn ? VK_RETURN
                     : key == Key::kSpace  ? VK_SPACE
@@ -264,9 +306,10 @@ void close(const platform::Form& form) {
 }
 
 void move(const platform::Form& form, Point corner) {
-  const int scale = platform::win32::scaleOf(form);
-  SetWindowPos(platform::win32::windowOf(form), nullptr, corner.x * scale, corner.y * scale, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int dpi = platform::win32::dpiOf(form);
+  using platform::win32::toWindow;
+  SetWindowPos(platform::win32::windowOf(form), nullptr, toWindow(corner.x, dpi), toWindow(corner.y, dpi), 0,
+               0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   settle();
 }
 
@@ -285,7 +328,7 @@ void settle() {
 Rect outerRect(const platform::Form& form) {
   RECT r;
   GetWindowRect(platform::win32::windowOf(form), &r);
-  return scaled(r, platform::win32::scaleOf(form));
+  return scaled(r, platform::win32::dpiOf(form));
 }
 
 Rect clientRect(const platform::Form& form) {
@@ -295,9 +338,10 @@ Rect clientRect(const platform::Form& form) {
   GetClientRect(hwnd, &client);
   POINT origin{0, 0};
   ClientToScreen(hwnd, &origin);
-  const int scale = platform::win32::scaleOf(form);
-  return {(origin.x - outer.left) / scale, (origin.y - outer.top) / scale, client.right / scale,
-          client.bottom / scale};
+  using platform::win32::toGame;
+  const int dpi = platform::win32::dpiOf(form);
+  return {toGame(origin.x, dpi) - toGame(outer.left, dpi), toGame(origin.y, dpi) - toGame(outer.top, dpi),
+          toGame(client.right, dpi), toGame(client.bottom, dpi)};
 }
 
 Rect geometry(const platform::PictureBox& box) {
@@ -305,7 +349,7 @@ Rect geometry(const platform::PictureBox& box) {
   RECT r;
   GetWindowRect(hwnd, &r);
   MapWindowPoints(nullptr, GetAncestor(hwnd, GA_PARENT), reinterpret_cast<POINT*>(&r), 2);
-  return scaled(r, platform::win32::scaleOf(hwnd));
+  return scaled(r, platform::win32::dpiOf(hwnd));
 }
 
 bool shown(const platform::PictureBox& box) {
@@ -371,7 +415,6 @@ void fill(platform::HDC hdc, Rect area, Rgb colour) {
 
 Image presented(const platform::PictureBox& box) {
   HWND hwnd = platform::win32::windowOf(box);
-  const int scale = platform::win32::scaleOf(hwnd);
   RECT client;
   GetClientRect(hwnd, &client);
   // What the window's device context shows.
@@ -379,9 +422,13 @@ Image presented(const platform::PictureBox& box) {
   HDC screen = GetDC(hwnd);
   copy.copyFrom(screen);
   ReleaseDC(hwnd, screen);
-  Image image{client.right / scale, client.bottom / scale, {}};
+  // Each game pixel read in the middle of the window pixels that show it.
+  const Rect size = geometry(box);
+  Image image{size.width, size.height, {}};
   for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) image.pixels.push_back(rgbOf(copy.at(x * scale, y * scale)));
+    for (int x = 0; x < image.width; ++x)
+      image.pixels.push_back(rgbOf(copy.at((2 * x + 1) * client.right / (2 * image.width),
+                                           (2 * y + 1) * client.bottom / (2 * image.height))));
   return image;
 }
 

@@ -24,6 +24,10 @@ std::string buttonName(const ::testing::TestParamInfo<driver::Button>& info) {
       return "Left";
     case driver::Button::kRight:
       return "Right";
+    case driver::Button::kBack:
+      return "Back";
+    case driver::Button::kForward:
+      return "Forward";
     default:
       return "Middle";
   }

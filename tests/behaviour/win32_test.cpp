@@ -84,10 +84,11 @@ TEST(Win32SurfaceTest, MouseMessagesBecomePressesAndClicks) {
     GetKeyboardState(keys);
     keys[VK_MENU] = c.alt ? 0x80 : 0;
     SetKeyboardState(keys);
-    // In window pixels, which are the game's pixels times the scale.
-    const int scale = platform::win32::scaleOf(form.surface());
+    // In window pixels, which are the game's pixels at the window's DPI.
+    const int dpi = platform::win32::dpiOf(form.surface());
+    using platform::win32::toWindow;
     for (const Message& m : c.messages)
-      SendMessageW(form.surface(), m.message, m.state, MAKELPARAM(m.x * scale, m.y * scale));
+      SendMessageW(form.surface(), m.message, m.state, MAKELPARAM(toWindow(m.x, dpi), toWindow(m.y, dpi)));
     keys[VK_MENU] = 0;
     SetKeyboardState(keys);
     EXPECT_EQ(form.events, c.events);
@@ -104,8 +105,9 @@ TEST_F(Win32WindowTest, DoubleClickOnTheBoardIsOnePress) {
   pressCell(3, 7);
   ASSERT_EQ(GameState, kFinished);
   HWND board = platform::win32::windowOf(*window().Main_PB);
-  const int scale = platform::win32::scaleOf(board);
-  const LPARAM at = MAKELPARAM((15 + 20 * 5) * scale, (15 + 20 * 7) * scale);
+  const int dpi = platform::win32::dpiOf(board);
+  using platform::win32::toWindow;
+  const LPARAM at = MAKELPARAM(toWindow(15 + 20 * 5, dpi), toWindow(15 + 20 * 7, dpi));
   SendMessageW(board, WM_LBUTTONDOWN, MK_LBUTTON, at);
   SendMessageW(board, WM_LBUTTONUP, 0, at);
   SendMessageW(board, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
@@ -152,31 +154,53 @@ TEST_F(Win32WindowTest, IconsOfTheSystemsSizes) {
   }
 }
 
-// On a screen of 192 DPI (the second run of these tests) every pixel of the
-// board's image is a crisp 2 x 2 square of window pixels, and the windows are laid
-// out at twice their size.
-TEST_F(Win32WindowTest, HighDensityShowsEveryPixelAsASquare) {
+// On a screen of 144 or 192 DPI (the later runs of these tests) the windows are
+// laid out at 1.5 or 2 times their size, and every window pixel of the board shows
+// one pixel of its image, never a blend: at 192 DPI each a crisp 2 x 2 square.
+TEST_F(Win32WindowTest, HighDensityShowsEveryPixelUnsmoothed) {
   HWND main = platform::win32::windowOf(window());
-  const int scale = platform::win32::scaleOf(window());
-  if (scale == 1) GTEST_SKIP() << "a screen of 96 DPI";
+  const int dpi = platform::win32::dpiOf(window());
+  if (dpi == 96) GTEST_SKIP() << "a screen of 96 DPI";
+  using platform::win32::toWindow;
   RECT client;
   GetClientRect(main, &client);
-  EXPECT_EQ(client.right, 195 * scale);
-  EXPECT_EQ(client.bottom, 312 * scale);
+  EXPECT_EQ(client.right, toWindow(195, dpi));
+  EXPECT_EQ(client.bottom, toWindow(312, dpi));
+  // The menu bar is one line: the caption and the bar together no taller than
+  // the frame's top at 96 DPI scaled to this one, with a line to spare.
+  MENUBARINFO bar{};
+  bar.cbSize = sizeof bar;
+  ASSERT_TRUE(GetMenuBarInfo(main, OBJID_MENU, 0, &bar));
+  RECT first{}, last{};
+  ASSERT_TRUE(GetMenuItemRect(main, GetMenu(main), 0, &first));
+  ASSERT_TRUE(GetMenuItemRect(main, GetMenu(main), 2, &last));
+  EXPECT_EQ(first.top, last.top) << "the menu bar wraps";
+  EXPECT_LE(last.right, bar.rcBar.right) << "the last caption is cut";
   pressCell(3, 7);
   ASSERT_EQ(Engine::getBordState(3, 7), kFirstPlayer);
 
   HWND board = platform::win32::windowOf(*window().Main_PB);
   GetClientRect(board, &client);
-  ASSERT_EQ(client.right, 175 * scale);
-  ASSERT_EQ(client.bottom, 174 * scale);
+  ASSERT_EQ(client.right, toWindow(175, dpi));
+  ASSERT_EQ(client.bottom, toWindow(174, dpi));
   const driver::Image image = boardImage();
   HDC screen = GetDC(board);
   for (int y = 0; y < client.bottom; ++y) {
     for (int x = 0; x < client.right; ++x) {
       const COLORREF shown = GetPixel(screen, x, y);
-      const driver::Rgb want = image.at(x / scale, y / scale);
-      ASSERT_EQ(shown, RGB(want.red, want.green, want.blue)) << x << ", " << y;
+      // The image pixel under this one, stretched over the surface; between whole
+      // factors the system's rounding may give a neighbour.
+      const int gx = x * image.width / client.right, gy = y * image.height / client.bottom;
+      const int slack = dpi % 96 != 0 ? 1 : 0;
+      bool found = false;
+      for (int dy = -slack; dy <= slack && !found; ++dy)
+        for (int dx = -slack; dx <= slack && !found; ++dx) {
+          const int px = gx + dx, py = gy + dy;
+          if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
+          const driver::Rgb want = image.at(px, py);
+          found = shown == RGB(want.red, want.green, want.blue);
+        }
+      ASSERT_TRUE(found) << x << ", " << y << " shows a colour of no pixel near it";
     }
   }
   ReleaseDC(board, screen);

@@ -146,4 +146,10 @@ TEST_F(WindowTest, SystemCloseUnloadsTheWindow) {
   EXPECT_FALSE(window().Loaded());
 }
 
+// F10 takes the keyboard to the menu bar.
+TEST_F(WindowTest, F10OpensTheMenuBar) {
+  driver::pressKey(window(), driver::Key::kF10);
+  EXPECT_TRUE(driver::menuBarActive(window()));
+}
+
 }  // namespace

@@ -134,8 +134,9 @@ TEST_F(DoubleClickTest, ThatWinsLeavesTheBannerShown) {
 }
 
 // The first press closes the about window; the second lands on the main window,
-// enabled again, and plays nowhere.
-TEST_F(DoubleClickTest, OnTheAboutWindowClosesItAndPlaysNothing) {
+// enabled again, and plays there, as a press of its own: Qt calls it the
+// double-click's second press, but the first went to another window.
+TEST_F(DoubleClickTest, OnTheAboutWindowClosesItAndTheSecondPressPlays) {
   choose(window().M_H_ver);
   ASSERT_TRUE(form2().Visible());
   // A point of the about window over the bottom row of the board.
@@ -144,7 +145,8 @@ TEST_F(DoubleClickTest, OnTheAboutWindowClosesItAndPlaysNothing) {
   mouse.doubleClick(over);
   EXPECT_FALSE(form2().Loaded());
   EXPECT_TRUE(window().Enabled());
-  EXPECT_EQ(Engine::stones(kFirstPlayer) + Engine::stones(kSecondPlayer), 0);
+  EXPECT_EQ(Engine::getBordState(3, 7), kFirstPlayer);
+  EXPECT_EQ(Engine::stones(kFirstPlayer), 1);
 }
 
 // The form runtime itself: a double-click on a surface and on a window's client area

@@ -10,7 +10,8 @@
 #   wine_session.sh stop DIR       end the session's wineserver and X server
 #
 # WINEARCH (win32 or win64) chooses the prefix's kind when it is made;
-# TESSELIN_WINE_DPI (96 unless set) the screen's density. Without
+# TESSELIN_WINE_DPI (96 unless set) the screen's density, TESSELIN_WINE_SCREEN
+# (1280x1024 unless set) its size. Without
 # debug chatter and without the offer to install Mono or Gecko.
 set -euo pipefail
 command=$1 dir=$(mkdir -p "$2" && cd "$2" && pwd)
@@ -34,7 +35,7 @@ start)
   "$0" stop "$dir" || true
   # -displayfd picks a free display number and writes it once the server is up.
   rm -f "$dir/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 "${TESSELIN_WINE_SCREEN:-1280x1024}x24" -nolisten tcp \
     3>"$dir/display" </dev/null >/dev/null 2>&1 &
   echo $! >"$dir/xvfb.pid"
   for _ in $(seq 100); do

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 
@@ -47,6 +48,13 @@ const QImage& Picture(const char* path);
 
 // Mouse buttons and shift keys in the codes that press handlers receive.
 std::int16_t buttonCode(Qt::MouseButton button);
+// The widget (a client area or a surface) that took the last mouse press, or
+// null once it is gone.
+QPointer<QWidget>& lastPressed();
+// Whether the first press of a double-click that reaches `widget` went to another
+// window (or to one that is gone, as the about window that it closed): then the
+// second press is a press of its own, as the system makes it on Windows.
+bool firstPressElsewhere(const QWidget* widget);
 std::int16_t shiftCode(Qt::KeyboardModifiers modifiers);
 
 // Presents the image at the widget's logical size. On a screen with more than one

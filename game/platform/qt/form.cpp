@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,11 +40,20 @@ class ClientArea final : public QWidget {
   void paintEvent(QPaintEvent*) override { presentImage(this, image_); }
   void mousePressEvent(QMouseEvent* event) override {
     event->accept();
-    if (pressed) pressed(event);
+    lastPressed() = this;
+    // Only the left, right and middle buttons press; side buttons do nothing.
+    if (pressed && buttonCode(event->button()) != 0) pressed(event);
   }
   // The second press of a double-click, which Qt would hand on as one more press:
   // its first press has raised MouseDown already, and nothing handles double-clicks.
-  void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+  // One whose first press went to another window is a press of its own.
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    if (firstPressElsewhere(this)) {
+      mousePressEvent(event);
+      return;
+    }
+    event->accept();
+  }
 
  private:
   QImage image_;
@@ -63,6 +73,18 @@ class FormWindow final : public QMainWindow {
     // close or hide the window on its own. A disabled window doesn't close.
     event->ignore();
     if (form_ != nullptr && isEnabled()) form_->Unload();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    // F10 opens the menu bar, as on Windows and in GTK and KDE programs.
+    // (menuWidget, not menuBar, which would give a window without one a bar.)
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier && bar != nullptr &&
+        !bar->actions().isEmpty()) {
+      event->accept();
+      bar->setActiveAction(bar->actions().first());
+      return;
+    }
+    QMainWindow::keyPressEvent(event);
   }
   void resizeEvent(QResizeEvent* event) override {
     QMainWindow::resizeEvent(event);

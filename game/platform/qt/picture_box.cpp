@@ -24,6 +24,15 @@ std::int16_t buttonCode(Qt::MouseButton button) {
   }
 }
 
+QPointer<QWidget>& lastPressed() {
+  static QPointer<QWidget> widget;
+  return widget;
+}
+
+bool firstPressElsewhere(const QWidget* widget) {
+  return lastPressed().isNull() || lastPressed()->window() != widget->window();
+}
+
 std::int16_t shiftCode(Qt::KeyboardModifiers modifiers) {
   std::int16_t shift = 0;
   if (modifiers & Qt::ShiftModifier) shift |= kShiftMask;
@@ -56,9 +65,13 @@ class Surface final : public QWidget {
     // A surface takes every press itself: a press on the result banner must not fall
     // through to the board beneath it.
     event->accept();
+    lastPressed() = this;
+    // Only the left, right and middle buttons press; a mouse's side buttons
+    // (back, forward) do nothing, on the board as on the banner.
+    std::int16_t button = buttonCode(event->button());
+    if (button == 0) return;
     pressed_ = true;
     if (box_ == nullptr || !box_->MouseDown) return;
-    std::int16_t button = buttonCode(event->button());
     std::int16_t shift = shiftCode(event->modifiers());
     float x = static_cast<float>(event->position().x());
     float y = static_cast<float>(event->position().y());
@@ -74,6 +87,12 @@ class Surface final : public QWidget {
     // The second press of a double-click, which Qt would hand on as one more press.
     // Its first press and release have raised MouseDown and Click already, nothing
     // handles double-clicks, so it raises neither again, and its release no Click.
+    // A double-click whose first press went to another window (it closed the about
+    // window above this surface) is a plain press here, as on Windows.
+    if (firstPressElsewhere(this)) {
+      mousePressEvent(event);
+      return;
+    }
     event->accept();
     pressed_ = false;
   }

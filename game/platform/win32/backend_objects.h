@@ -60,8 +60,8 @@ class FormWindow {
   void pressed(UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND hwnd = nullptr;
-  // Window pixels to the game's pixels: 2 on a screen of 192 DPI.
-  int scale = 1;
+  // The window's DPI: window pixels per 96 of the game's (win32::toWindow).
+  int dpi = 96;
   std::unique_ptr<PersistentImage> background;
   HICON bigIcon = nullptr;
   HICON smallIcon = nullptr;
@@ -80,12 +80,12 @@ class FormWindow {
 // A picture surface's child window. The HWND owns it, as a FormWindow.
 class Surface {
  public:
-  Surface(PictureBox* box, HWND parent, const PictureBoxDesign& design, int scale);
+  Surface(PictureBox* box, HWND parent, const PictureBoxDesign& design, int dpi);
 
   static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   // Places the window at its position and size in window pixels.
-  void layout(int newScale);
+  void layout(int newDpi);
   void detach() { box_ = nullptr; }
   // A mouse button's press on the surface (win32::buttonDown).
   void pressed(UINT message, WPARAM wParam, LPARAM lParam);
@@ -97,7 +97,7 @@ class Surface {
 
   PictureBox* box_;
   int left_, top_, width_, height_;  // game pixels
-  int scale_;
+  int dpi_;
   bool down_ = false;  // a press that a release over the surface makes a click
 };
 
@@ -126,9 +126,23 @@ Function systemFunction(const wchar_t* module, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
 }
 
-// The scale of a window's pixels to the game's: its DPI over 96, rounded down and
-// at least 1, so that every picture pixel becomes a whole square of window pixels.
-int scaleFor(HWND window);
+// The DPI of a window, at least 96. A window shows the game at exactly its DPI
+// over 96: the system scales the menu bar's font and the frame by that factor too,
+// so only the exact factor keeps the menu bar on one line above a client area of
+// the game's shape at 125, 150 or 175 %. Whole factors (200, 300 %) make every
+// picture pixel a square; between them pictures are drawn nearest-neighbour, never
+// smoothed.
+int dpiFor(HWND window);
+
+// A game coordinate in window pixels at a DPI, rounded up; and a window
+// coordinate in the game's pixels, rounded down (both also left of or above the
+// primary screen), so that toGame(toWindow(x)) is x.
+int toWindow(int game, int dpi);
+int toGame(int window, int dpi);
+// Where a press at a window coordinate lies in the game's pixels: at whole factors
+// the window pixel's own place (halves at 200 %); between them the game pixel that
+// the window pixel shows, so that every bound of the board lies where it is seen.
+float pressAt(int window, int dpi);
 
 // A decoded picture: 0x00RRGGBB words, rows from the top.
 struct Picture {
@@ -142,16 +156,16 @@ struct Picture {
 const Picture& picture(const char* path);
 
 // The name of the resource that holds the picture of a resource path: the path
-// without its leading ":/", upper case, every other character than a letter or a
-// digit made "_" (":/art/background.png" is ART_BACKGROUND_PNG). The build names
-// the resources the same way.
+// without its leading ":/" and its ".png", upper case, every other character than
+// a letter or a digit made "_" (":/art/background.png" is ART_BACKGROUND). The
+// build names the resources the same way; each holds the picture as a BMP.
 std::wstring resourceName(const char* path);
 
-// Paints the image at the top-left corner of `target`, each pixel as a square of
-// scale x scale.
-void present(HDC target, const PersistentImage& image, int scale);
-// Answers WM_PAINT: the image (if any) presented on the window.
-void paint(HWND window, const PersistentImage* image, int scale);
+// Paints the image over `width` x `height` pixels of `target` from its top-left
+// corner, nearest-neighbour: at 96 DPI a plain copy.
+void present(HDC target, const PersistentImage& image, int width, int height);
+// Answers WM_PAINT: the image (if any) presented over the window's client area.
+void paint(HWND window, const PersistentImage* image);
 
 // The object that a window of the backend stands for (a FormWindow or a Surface),
 // for its window procedure: passed to CreateWindowExW as the creation parameter, it

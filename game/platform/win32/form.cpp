@@ -53,17 +53,10 @@ HICON loadIcon(int size) {
                                        size, LR_DEFAULTCOLOR));
 }
 
-// Integer division that rounds toward minus infinity, for screen coordinates left
-// of or above the primary screen.
-int floorDivide(int value, int divisor) {
-  const int quotient = value / divisor;
-  return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-}
-
 // Every child window of a form is a picture surface's.
-BOOL CALLBACK relayoutSurface(HWND child, LPARAM scale) {
+BOOL CALLBACK relayoutSurface(HWND child, LPARAM dpi) {
   auto* surface = reinterpret_cast<Surface*>(GetWindowLongPtrW(child, GWLP_USERDATA));
-  if (surface != nullptr) surface->layout(static_cast<int>(scale));
+  if (surface != nullptr) surface->layout(static_cast<int>(dpi));
   return TRUE;
 }
 
@@ -82,7 +75,7 @@ LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_ERASEBKGND:
       return 1;  // the picture covers the whole client area
     case WM_PAINT:
-      win32::paint(hwnd, self->background.get(), self->scale);
+      win32::paint(hwnd, self->background.get());
       return 0;
     case WM_COMMAND:
       if (HIWORD(wParam) == 0 && lParam == 0) {
@@ -116,8 +109,7 @@ FormWindow::~FormWindow() {
 void FormWindow::pressed(UINT message, WPARAM wParam, LPARAM lParam) {
   if (form_ == nullptr) return;
   form_->mouseDown(win32::buttonCode(message), win32::shiftCode(wParam),
-                   static_cast<float>(GET_X_LPARAM(lParam)) / static_cast<float>(scale),
-                   static_cast<float>(GET_Y_LPARAM(lParam)) / static_cast<float>(scale));
+                   win32::pressAt(GET_X_LPARAM(lParam), dpi), win32::pressAt(GET_Y_LPARAM(lParam), dpi));
 }
 
 void FormWindow::command(UINT id) {
@@ -130,14 +122,14 @@ void FormWindow::close() {
   if (form_ != nullptr && IsWindowEnabled(hwnd)) form_->Unload();
 }
 
-void FormWindow::dpiChanged(UINT dpi, const RECT& suggested) {
-  // Moved to a screen of another density: every picture pixel stays a whole square.
-  const int newScale = std::max(1, static_cast<int>(dpi) / 96);
+void FormWindow::dpiChanged(UINT newDpi, const RECT& suggested) {
+  // Moved to a screen of another density: the game follows it, as the menu bar does.
   SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (newScale == scale || form_ == nullptr) return;
-  scale = newScale;
-  EnumChildWindows(hwnd, &relayoutSurface, scale);
+  const int following = std::max(96, static_cast<int>(newDpi));
+  if (following == dpi || form_ == nullptr) return;
+  dpi = following;
+  EnumChildWindows(hwnd, &relayoutSurface, dpi);
   form_->fixWindowSize();
   RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
@@ -187,7 +179,7 @@ void Form::createWindow() {
     RaiseError(win32::kOutOfMemory, "Cannot create the window " + std::string(caption_));
   }
   window_ = window;
-  window->scale = win32::scaleFor(hwnd);
+  window->dpi = win32::dpiFor(hwnd);
   // The client area is the picture on the background colour, made once here.
   window->background = std::make_unique<PersistentImage>(clientWidth_, clientHeight_, backColor_, picture_);
   if (!icons_.empty()) {
@@ -203,8 +195,8 @@ void Form::createWindow() {
 void Form::fixWindowSize() {
   // The client area keeps exactly its size below the menu bar.
   HWND hwnd = window_->hwnd;
-  const int width = clientWidth_ * window_->scale;
-  const int height = clientHeight_ * window_->scale;
+  const int width = win32::toWindow(clientWidth_, window_->dpi);
+  const int height = win32::toWindow(clientHeight_, window_->dpi);
   const auto style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
   RECT outer{0, 0, width, height};
@@ -213,7 +205,7 @@ void Form::fixWindowSize() {
       win32::systemFunction<AdjustForDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
   const BOOL menu = GetMenu(hwnd) != nullptr;
   if (adjustForDpi != nullptr) {
-    adjustForDpi(&outer, style, menu, exStyle, static_cast<UINT>(96 * window_->scale));
+    adjustForDpi(&outer, style, menu, exStyle, static_cast<UINT>(window_->dpi));
   } else {
     AdjustWindowRectEx(&outer, style, menu, exStyle);
   }
@@ -267,18 +259,18 @@ void Form::SetEnabled(bool enabled) {
 int Form::outerX() const {
   RECT outer;
   GetWindowRect(window_->hwnd, &outer);
-  return floorDivide(outer.left, window_->scale);
+  return win32::toGame(outer.left, window_->dpi);
 }
 
 int Form::outerY() const {
   RECT outer;
   GetWindowRect(window_->hwnd, &outer);
-  return floorDivide(outer.top, window_->scale);
+  return win32::toGame(outer.top, window_->dpi);
 }
 
 void Form::moveOuter(int x, int y) {
-  SetWindowPos(window_->hwnd, nullptr, x * window_->scale, y * window_->scale, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window_->hwnd, nullptr, win32::toWindow(x, window_->dpi), win32::toWindow(y, window_->dpi), 0,
+               0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace platform

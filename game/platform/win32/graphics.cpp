@@ -1,86 +1,68 @@
 // SPDX-License-Identifier: MIT
 #include "platform/graphics.h"
 
-#include "backend_objects.h"
-// after backend_objects.h, which brings <windows.h>
-#include <wincodec.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 
+#include "backend_objects.h"
 #include "platform/runtime.h"
 
 namespace platform {
 
 namespace {
 
-// Owns one reference to a COM object.
-template <typename T>
-class ComReference {
- public:
-  ComReference() = default;
-  ~ComReference() {
-    if (object_ != nullptr) object_->Release();
-  }
-  ComReference(const ComReference&) = delete;
-  ComReference& operator=(const ComReference&) = delete;
-  T* operator->() const { return object_; }
-  T* get() const { return object_; }
-  T** out() { return &object_; }
-
- private:
-  T* object_ = nullptr;
-};
-
 std::uint32_t pixelOf(Color c) {
   return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | std::uint32_t{c.blue};
 }
 
-// Decodes the picture of a resource path with the system's imaging component
-// (WIC): the resource's bytes, a decoder for whatever format they hold, its first
-// frame converted to 32-bit BGR.
+// A little-endian field of the bytes at `at`.
+template <typename T>
+T field(const std::uint8_t* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+// Decodes the picture of a resource path: the resource holds a BMP as the art's
+// generator writes it, a file header, a BITMAPINFOHEADER and uncompressed 24-bit
+// rows, each padded to 4 bytes, from the bottom up (or from the top when the
+// height is negative). Anything else is refused, as are rows that would run past
+// the resource's end.
 bool decode(const char* path, win32::Picture& picture) {
   HRSRC resource = FindResourceW(win32::instance(), win32::resourceName(path).c_str(), RT_RCDATA);
   if (resource == nullptr) return false;
   HGLOBAL loaded = LoadResource(win32::instance(), resource);
-  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
-  const DWORD size = SizeofResource(win32::instance(), resource);
-  if (bytes == nullptr || size == 0) return false;
-
-  // WIC's objects live in this thread's apartment. Already initialised (by the
-  // program or a test), the call only counts once more, which is harmless.
-  static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  (void)com;
-
-  ComReference<IWICImagingFactory> factory;
-  ComReference<IWICStream> stream;
-  ComReference<IWICBitmapDecoder> decoder;
-  ComReference<IWICBitmapFrameDecode> frame;
-  ComReference<IWICFormatConverter> converter;
-  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                              reinterpret_cast<void**>(factory.out()))) ||
-      FAILED(factory->CreateStream(stream.out())) ||
-      FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(bytes)), size)) ||
-      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                              decoder.out())) ||
-      FAILED(decoder->GetFrame(0, frame.out())) || FAILED(factory->CreateFormatConverter(converter.out())) ||
-      FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr,
-                                   0.0, WICBitmapPaletteTypeCustom)))
+  const auto* bytes = static_cast<const std::uint8_t*>(loaded != nullptr ? LockResource(loaded) : nullptr);
+  const std::size_t size = SizeofResource(win32::instance(), resource);
+  constexpr std::size_t kFileHeader = 14;
+  if (bytes == nullptr || size < kFileHeader + sizeof(BITMAPINFOHEADER) || bytes[0] != 'B' || bytes[1] != 'M')
     return false;
-  UINT width = 0, height = 0;
-  if (FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0 || width > 16384 ||
-      height > 16384)
+  const auto offset = field<std::uint32_t>(bytes + 10);
+  BITMAPINFOHEADER info;
+  std::memcpy(&info, bytes + kFileHeader, sizeof info);
+  const bool topDown = info.biHeight < 0;
+  const std::int64_t width = info.biWidth;
+  const std::int64_t height = topDown ? -std::int64_t{info.biHeight} : std::int64_t{info.biHeight};
+  if (info.biSize < sizeof info || info.biPlanes != 1 || info.biBitCount != 24 ||
+      info.biCompression != BI_RGB || width <= 0 || height <= 0 || width > 16384 || height > 16384)
     return false;
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+  if (offset > size || (size - offset) / stride < static_cast<std::size_t>(height)) return false;
   picture.width = static_cast<int>(width);
   picture.height = static_cast<int>(height);
-  picture.pixels.assign(std::size_t{width} * height, 0);
-  if (FAILED(converter->CopyPixels(nullptr, width * 4, width * height * 4,
-                                   reinterpret_cast<BYTE*>(picture.pixels.data()))))
-    return false;
-  // Blue, green, red and an undefined fourth byte: the fourth goes.
-  for (std::uint32_t& pixel : picture.pixels) pixel &= 0x00FFFFFF;
+  picture.pixels.assign(static_cast<std::size_t>(width * height), 0);
+  for (int y = 0; y < picture.height; ++y) {
+    const int stored = topDown ? y : picture.height - 1 - y;
+    const std::uint8_t* row = bytes + offset + std::size_t(stored) * stride;
+    std::uint32_t* out = picture.pixels.data() + std::size_t(y) * std::size_t(picture.width);
+    // Blue, green, red: the bytes of a 0x00RRGGBB word from its low end.
+    for (int x = 0; x < picture.width; ++x, row += 3)
+      out[x] = std::uint32_t{row[0]} | (std::uint32_t{row[1]} << 8) | (std::uint32_t{row[2]} << 16);
+  }
   return true;
 }
 
@@ -108,7 +90,7 @@ std::string narrow(const std::wstring& text) {
   return utf8;
 }
 
-int scaleFor(HWND window) {
+int dpiFor(HWND window) {
   using GetDpiForWindow = UINT(WINAPI*)(HWND);
   static const auto dpiForWindow = systemFunction<GetDpiForWindow>(L"user32.dll", "GetDpiForWindow");
   int dpi = 0;
@@ -118,12 +100,29 @@ int scaleFor(HWND window) {
     dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
   }
-  return std::max(1, dpi / 96);
+  return std::max(96, dpi);
+}
+
+namespace {
+std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
+  const std::int64_t quotient = value / divisor;
+  return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+}  // namespace
+
+int toWindow(int game, int dpi) { return static_cast<int>(floorDivide(std::int64_t{game} * dpi + 95, 96)); }
+
+int toGame(int window, int dpi) { return static_cast<int>(floorDivide(std::int64_t{window} * 96, dpi)); }
+
+float pressAt(int window, int dpi) {
+  if (dpi % 96 == 0) return static_cast<float>(window) / static_cast<float>(dpi / 96);
+  return static_cast<float>(toGame(window, dpi));
 }
 
 std::wstring resourceName(const char* path) {
   std::string_view rest(path);
   if (rest.starts_with(":/")) rest.remove_prefix(2);
+  if (rest.ends_with(".png")) rest.remove_suffix(4);
   std::wstring name;
   for (char c : rest) {
     if (c >= 'a' && c <= 'z') {
@@ -149,22 +148,23 @@ const Picture& picture(const char* path) {
   return it->second;
 }
 
-void present(HDC target, const PersistentImage& image, int scale) {
+void present(HDC target, const PersistentImage& image, int width, int height) {
   const auto copy = static_cast<DWORD>(platform::SRCCOPY);
-  if (scale == 1) {
+  if (width == image.width && height == image.height) {
     ::BitBlt(target, 0, 0, image.width, image.height, image.dc, 0, 0, copy);
   } else {
-    // Nearest neighbour: each pixel a crisp square.
+    // Nearest neighbour: each pixel crisp, whole squares at whole factors.
     SetStretchBltMode(target, COLORONCOLOR);
-    StretchBlt(target, 0, 0, image.width * scale, image.height * scale, image.dc, 0, 0, image.width,
-               image.height, copy);
+    StretchBlt(target, 0, 0, width, height, image.dc, 0, 0, image.width, image.height, copy);
   }
 }
 
-void paint(HWND window, const PersistentImage* image, int scale) {
+void paint(HWND window, const PersistentImage* image) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
-  if (image != nullptr) present(dc, *image, scale);
+  RECT client;
+  GetClientRect(window, &client);
+  if (image != nullptr) present(dc, *image, client.right, client.bottom);
   EndPaint(window, &paint);
 }
 

@@ -57,17 +57,20 @@ std::int16_t shiftCode(WPARAM wParam) {
 
 }  // namespace win32
 
-Surface::Surface(PictureBox* box, HWND parent, const PictureBoxDesign& design, int scale)
+Surface::Surface(PictureBox* box, HWND parent, const PictureBoxDesign& design, int dpi)
     : box_(box),
       left_(design.left),
       top_(design.top),
       width_(design.width),
       height_(design.height),
-      scale_(scale) {
+      dpi_(dpi) {
   registerSurfaceClass();
   const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (design.visible ? WS_VISIBLE : 0);
-  HWND created = CreateWindowExW(0, kSurfaceClass, nullptr, style, left_ * scale_, top_ * scale_,
-                                 width_ * scale_, height_ * scale_, parent, nullptr, win32::instance(), this);
+  // Its corner and its size each rounded up: a press at the window pixel that
+  // shows a game pixel then lies in that pixel, counted from the surface's corner.
+  const int left = win32::toWindow(left_, dpi_), top = win32::toWindow(top_, dpi_);
+  HWND created = CreateWindowExW(0, kSurfaceClass, nullptr, style, left, top, win32::toWindow(width_, dpi_),
+                                 win32::toWindow(height_, dpi_), parent, nullptr, win32::instance(), this);
   if (created == nullptr) RaiseError(win32::kOutOfMemory, "Cannot create a picture surface");
 }
 
@@ -82,7 +85,7 @@ LRESULT CALLBACK Surface::procedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_ERASEBKGND:
       return 1;  // the image covers the whole surface
     case WM_PAINT:
-      win32::paint(hwnd, self->box_ != nullptr ? self->box_->image_.get() : nullptr, self->scale_);
+      win32::paint(hwnd, self->box_ != nullptr ? self->box_->image_.get() : nullptr);
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
@@ -103,9 +106,10 @@ LRESULT CALLBACK Surface::procedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void Surface::layout(int newScale) {
-  scale_ = newScale;
-  SetWindowPos(hwnd, nullptr, left_ * scale_, top_ * scale_, width_ * scale_, height_ * scale_,
+void Surface::layout(int newDpi) {
+  dpi_ = newDpi;
+  const int left = win32::toWindow(left_, dpi_), top = win32::toWindow(top_, dpi_);
+  SetWindowPos(hwnd, nullptr, left, top, win32::toWindow(width_, dpi_), win32::toWindow(height_, dpi_),
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -116,8 +120,8 @@ void Surface::pressed(UINT message, WPARAM wParam, LPARAM lParam) {
   if (box_ == nullptr || !box_->MouseDown) return;
   std::int16_t button = win32::buttonCode(message);
   std::int16_t shift = win32::shiftCode(wParam);
-  float x = static_cast<float>(GET_X_LPARAM(lParam)) / static_cast<float>(scale_);
-  float y = static_cast<float>(GET_Y_LPARAM(lParam)) / static_cast<float>(scale_);
+  float x = win32::pressAt(GET_X_LPARAM(lParam), dpi_);
+  float y = win32::pressAt(GET_Y_LPARAM(lParam), dpi_);
   box_->MouseDown(button, shift, x, y);
 }
 
@@ -135,7 +139,7 @@ PictureBox::PictureBox(const PictureBoxDesign& design, FormWindow& window, Pictu
     : image_(
           std::make_unique<PersistentImage>(design.width, design.height, design.backColor, design.picture)) {
   HWND parentWindow = parent != nullptr && parent->surface_ != nullptr ? parent->surface_->hwnd : window.hwnd;
-  surface_ = new Surface(this, parentWindow, design, window.scale);
+  surface_ = new Surface(this, parentWindow, design, window.dpi);
 }
 
 PictureBox::~PictureBox() {

@@ -24,10 +24,10 @@ UINT commandOf(const MenuItem& item) { return BackendAccess::native(item).id; }
 
 HWND windowOf(const MenuItem& item) { return BackendAccess::native(item).window->hwnd; }
 
-int scaleOf(HWND window) {
+int dpiOf(HWND window) {
   auto* form =
       reinterpret_cast<const FormWindow*>(GetWindowLongPtrW(GetAncestor(window, GA_ROOT), GWLP_USERDATA));
-  return form != nullptr ? form->scale : 1;
+  return form != nullptr ? form->dpi : 96;
 }
 
 PictureView pictureOf(const char* path) {
@@ -35,9 +35,9 @@ PictureView pictureOf(const char* path) {
   return {decoded.width, decoded.height, decoded.pixels.data()};
 }
 
-int scaleOf(const Form& form) {
+int dpiOf(const Form& form) {
   const FormWindow* window = BackendAccess::window(form);
-  return window != nullptr ? window->scale : 1;
+  return window != nullptr ? window->dpi : 96;
 }
 
 }  // namespace platform::win32

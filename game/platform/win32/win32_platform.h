@@ -28,10 +28,14 @@ MenuPlace placeOf(const MenuItem& item);
 UINT commandOf(const MenuItem& item);
 // The form's window that the item's menu belongs to.
 HWND windowOf(const MenuItem& item);
-// Window pixels to the game's pixels (2 at 192 DPI), of a form's window or of any
-// window in it.
-int scaleOf(const Form& form);
-int scaleOf(HWND window);
+// The DPI that a form's window (or any window in it) shows the game at: window
+// pixels per 96 of the game's.
+int dpiOf(const Form& form);
+int dpiOf(HWND window);
+// A game coordinate in window pixels, rounded up, as the backend places windows;
+// a window coordinate in game pixels, rounded down.
+int toWindow(int game, int dpi);
+int toGame(int window, int dpi);
 
 // An embedded picture as the backend decodes it: 0x00RRGGBB words, rows from the
 // top.
