@@ -23,7 +23,7 @@ namespace {
 // clang-format off
 // A press and release of `button` at (x, y) game pixels of an element: to the element
 // under the point, where the window system would deliver it.
-EM_JS(void, js_click, (const char* selector, int id, double x, double y, int button), {
+EM_JS(void, js_click, (const char* selector, int id, double x, double y, int button, int detail), {
   var element = Tesselin.driverElement(UTF8ToString(selector), id);
   var rect = element.getBoundingClientRect();
   var unit = rect.width / Number(getComputedStyle(element).getPropertyValue('--w') || rect.width);
@@ -42,11 +42,20 @@ EM_JS(void, js_click, (const char* selector, int id, double x, double y, int but
     clientX : cx,
     clientY : cy,
     button : button,
-    buttons : [ 1, 4, 2 ][button], detail : 1
+    buttons : [ 1, 4, 2, 8, 16 ][button], detail : detail
   };
   target.dispatchEvent(new MouseEvent('mousedown', init));
   init.buttons = 0;
   (target.isConnected ? under() : target).dispatchEvent(new MouseEvent('mouseup', init));
+});
+
+// Whether the window's menu bar has the keyboard (a caption highlighted, as F10 or
+// Alt leaves it); it is left again.
+EM_JS(int, js_menu_bar_active, (int window), {
+  var active = Tesselin.barWindow === Tesselin.windows[window] &&
+               (Tesselin.openPath.length > 0 || !!Tesselin.itemOf(document.activeElement));
+  Tesselin.closeMenus();
+  return active ? 1 : 0;
 });
 
 EM_JS(void, js_choose, (int item), {
@@ -164,8 +173,21 @@ EM_JS(void, js_setup, (int shown), {
 int windowId(const platform::Form& form) { return platform::BackendAccess::window(form)->id; }
 int surfaceId(const platform::PictureBox& box) { return platform::BackendAccess::surface(box)->id; }
 
+// The DOM's numbers of the buttons: 3 and 4 are the side buttons, back and forward.
 int buttonIndex(driver::Button button) {
-  return button == driver::Button::kLeft ? 0 : button == driver::Button::kMiddle ? 1 : 2;
+  switch (button) {
+    case driver::Button::kLeft:
+      return 0;
+    case driver::Button::kMiddle:
+      return 1;
+    case driver::Button::kRight:
+      return 2;
+    case driver::Button::kBack:
+      return 3;
+    case driver::Button::kForward:
+      return 4;
+  }
+  return 0;
 }
 
 std::string text(int what, int id) {
@@ -202,15 +224,25 @@ std::map<int, int>& paintMarks() {
 namespace driver {
 
 void click(const platform::PictureBox& box, float x, float y, Button button) {
-  js_click("surface", surfaceId(box), x, y, buttonIndex(button));
+  js_click("surface", surfaceId(box), x, y, buttonIndex(button), 1);
 }
 
 // The page counts CSS pixels, whole ones at a ratio of 1, which is a game pixel.
 float pressResolution(const platform::PictureBox&) { return 1.0f; }
 
 void click(const platform::Form& form, int x, int y, Button button) {
-  js_click("client", windowId(form), x, y, buttonIndex(button));
+  js_click("client", windowId(form), x, y, buttonIndex(button), 1);
 }
+
+// The page counts the presses of a double-click in the events' detail: 2 for the
+// second.
+void doubleClick(const platform::Form& form, int x, int y, const platform::PictureBox& box, float boxX,
+                 float boxY) {
+  js_click("client", windowId(form), x, y, 0, 1);
+  js_click("surface", surfaceId(box), boxX, boxY, 0, 2);
+}
+
+bool menuBarActive(const platform::Form& form) { return js_menu_bar_active(windowId(form)) != 0; }
 
 void choose(const platform::MenuItem& item) { js_choose(platform::BackendAccess::menuId(item)); }
 
@@ -224,6 +256,8 @@ void pressKey(const platform::Form&, Key key) {
       return js_key("Enter", "Enter");
     case Key::kSpace:
       return js_key(" ", "Space");
+    case Key::kF10:
+      return js_key("F10", "F10");
     default:
       return js_key("x", "KeyX");
   }

@@ -27,6 +27,7 @@ mergeInto(LibraryManager.library, {
     swallowed: false,  // the press that closed a menu: its release clicks nothing
     openPath: [],      // the items whose submenus are open, from the menu bar down
     barWindow: null,   // the window whose menu bar has the keyboard
+    lastPressed: null, // the surface or client area of the last press
     altAlone: false,
 
     start: function() {
@@ -180,10 +181,19 @@ mergeInto(LibraryManager.library, {
       event.preventDefault();
       Tesselin.pressed = null;
       var win = Tesselin.windows[target.dataset.window];
-      if (!win || !win.enabled) return;
+      if (!win || !win.enabled) {
+        Tesselin.lastPressed = null;
+        return;
+      }
       var code = Tesselin.buttonCode(event.button);
-      // The second press of a double-click raises nothing, and its release no Click.
-      if (code === 0 || event.detail % 2 === 0) return;
+      if (code === 0) return;
+      // The second press of a double-click raises nothing where its first press
+      // has raised MouseDown already, and its release no Click. Where the first
+      // went elsewhere (to the about window that it closed, say), it is a press
+      // of its own, as on the desktop.
+      var first = Tesselin.lastPressed;
+      Tesselin.lastPressed = target;
+      if (event.detail % 2 === 0 && first === target) return;
       Tesselin.pressed = target;
       var surface = target.classList.contains('surface') ? Tesselin.surfaces[target.dataset.surface] : null;
       var point = Tesselin.at(event, target, surface ? surface.width : win.width);
