@@ -27,6 +27,13 @@ UINT dpiOf(HWND window) {
   return static_cast<UINT>(dpi);
 }
 
+// A system metric at the window's DPI.
+int metric(HWND window, int index) {
+  using ForDpi = int(WINAPI*)(int, UINT);
+  static const auto forDpi = systemFunction<ForDpi>(L"user32.dll", "GetSystemMetricsForDpi");
+  return forDpi != nullptr ? forDpi(index, dpiOf(window)) : GetSystemMetrics(index);
+}
+
 // The menu font as the system draws the window's menus with it.
 LOGFONTW menuFont(HWND window) {
   NONCLIENTMETRICSW metrics{};
@@ -201,13 +208,13 @@ void measure(HWND window, WindowMenus& menus, MEASUREITEMSTRUCT& item) {
     // the system adds its own spacing around each caption (twice the menu font's
     // average character width), as it does for its own.
     item.itemWidth = static_cast<UINT>(text.cx);
-    item.itemHeight = static_cast<UINT>(GetSystemMetrics(SM_CYMENU) - 1);
+    item.itemHeight = static_cast<UINT>(metric(window, SM_CYMENU) - 1);
   } else {
     // Room for the check mark before the caption and the submenu arrow after it;
     // the system adds its spacing here too.
-    const int mark = GetSystemMetrics(SM_CXMENUCHECK);
+    const int mark = metric(window, SM_CXMENUCHECK);
     item.itemWidth = static_cast<UINT>(mark + text.cx + mark);
-    item.itemHeight = static_cast<UINT>(std::max<LONG>(text.cy + 4, GetSystemMetrics(SM_CYMENU)));
+    item.itemHeight = static_cast<UINT>(std::max<LONG>(text.cy + 4, metric(window, SM_CYMENU)));
   }
 }
 
@@ -238,7 +245,7 @@ void draw(HWND window, WindowMenus& menus, const DRAWITEMSTRUCT& item) {
   FillRect(item.hDC, &item.rcItem, GetSysColorBrush(back));
   RECT text = item.rcItem;
   if (!drawn->onBar) {
-    const int mark = GetSystemMetrics(SM_CXMENUCHECK);
+    const int mark = metric(window, SM_CXMENUCHECK);
     if ((item.itemState & ODS_CHECKED) != 0)
       drawCheckMark(item.hDC, {text.left, text.top, text.left + mark, text.bottom}, ink);
     text.left += mark;
