@@ -11,7 +11,8 @@
 #
 # WINEARCH (win32 or win64) chooses the prefix's kind when it is made;
 # TESSELIN_WINE_DPI (96 unless set) the screen's density, TESSELIN_WINE_SCREEN
-# (1280x1024 unless set) its size. Without
+# (1280x1024 unless set) its size; TESSELIN_WINE_FONTS=wine leaves Wine's UI fonts
+# as a new prefix has them, as a player's prefix has them. Without
 # debug chatter and without the offer to install Mono or Gecko.
 set -euo pipefail
 command=$1 dir=$(mkdir -p "$2" && cd "$2" && pwd)
@@ -48,8 +49,12 @@ start)
   fi
   display
   # The first start of Wine in a new prefix makes it (several seconds).
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d 'Noto Sans CJK JP' /f >/dev/null
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Shell Dlg' /d 'Noto Sans CJK JP' /f >/dev/null
+  if [ "${TESSELIN_WINE_FONTS:-cjk}" != wine ]; then
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d 'Noto Sans CJK JP' /f >/dev/null
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Shell Dlg' /d 'Noto Sans CJK JP' /f >/dev/null
+  else
+    wineboot -i >/dev/null 2>&1
+  fi
   # The symbols of the caption buttons that Wine draws, from Debian's fonts-wine,
   # where this Wine doesn't look for them.
   if [ -f /usr/share/wine/fonts/marlett.ttf ]; then

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "backend_objects.h"
+#include "menu_font.h"
 
 namespace platform {
 
@@ -18,12 +19,14 @@ MenuItem::MenuItem(FormWindow& window, MenuItem* parent, const char* caption, st
     item.submenu = CreatePopupMenu();
     item.position = static_cast<UINT>(GetMenuItemCount(item.menu));
     AppendMenuW(item.menu, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(item.submenu), text.c_str());
+    win32::keepCaptionReadable(window.hwnd, item.menu, item.position, text);
     DrawMenuBar(window.hwnd);
   } else {
     item.menu = parent->native_->ownSubmenu();
     item.position = static_cast<UINT>(GetMenuItemCount(item.menu));
     item.id = window.addCommand(this);
     AppendMenuW(item.menu, MF_STRING, item.id, text.c_str());
+    win32::keepCaptionReadable(window.hwnd, item.menu, item.position, text);
   }
 }
 
