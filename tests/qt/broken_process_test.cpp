@@ -314,6 +314,20 @@ TEST_F(BrokenProcessTest, ACacheThatBlocksOrHasNoEndIsReportedAsNoEngine) {
   expectNotLoaded(runWithCache(program, "/dev/zero", scratch_.path() / "runtime"), "No such file");
 }
 
+// The program runs a sealed copy of the engine in a memory file: also where the
+// system marks every memory file as no program (vm.memfd_noexec 2, set for a pid
+// namespace of the child's own), the engine loads and plays.
+TEST_F(BrokenProcessTest, TheEngineLoadsWhereMemoryFilesAreNoPrograms) {
+  if (!fs::exists("/proc/sys/vm/memfd_noexec") || !haveMountNamespaces())
+    GTEST_SKIP() << "no vm.memfd_noexec or no namespaces here";
+  const fs::path bin = folder("bin");
+  const fs::path program = programIn("tesselin_probe", bin);
+  writeEngine(bin, File::kWhole);
+  const std::string script = "echo 2 > /proc/sys/vm/memfd_noexec && exec \"$0\" quit";
+  expectShown(run("unshare", {"-Urpfm", "--mount-proc", "sh", "-c", script, program.string()},
+                  {{"QT_QPA_PLATFORM", "offscreen"}}));
+}
+
 // The loader says "No such file or directory" for a file it may not read; the line
 // names the file and the real cause.
 TEST_F(BrokenProcessTest, AnUnreadableEngineIsNamedWithItsCause) {
