@@ -63,7 +63,11 @@ with tempfile.TemporaryDirectory() as blank_folder:
         print(f"first frame: game {game:.1f} ms, blank page {blank:.1f} ms, ratio {game / blank:.2f}"
               f" (medians of {rounds})")
 
-        think = b.evaluate("""(() => {
+        # V8 runs a new module's code from its baseline compiler first and swaps in
+        # the optimised code when a background compile of the hot function ends: the
+        # warm-up runs a second in slices, returning to the event loop between them
+        # so that the swap can happen, as it does between a player's presses.
+        think = b.evaluate("""(async () => {
           const engine = LDSO.loadedLibsByName['Gravcol.wasm'].module;
           const cell = Module._malloc(8);
           HEAP32[cell >> 2] = 100;
@@ -71,7 +75,10 @@ with tempfile.TemporaryDirectory() as blank_folder:
           engine.initBord();
           engine.setRndPer(cell + 4);
           const batch = 20000, batches = [];
-          for (let i = 0; i < 2000; ++i) engine.Think(cell);
+          for (const end = performance.now() + 1000; performance.now() < end;) {
+            for (let i = 0; i < 2000; ++i) engine.Think(cell);
+            await new Promise((resolve) => setTimeout(resolve, 0));
+          }
           for (let b = 0; b < 21; ++b) {
             const start = performance.now();
             for (let i = 0; i < batch; ++i) engine.Think(cell);
@@ -80,5 +87,5 @@ with tempfile.TemporaryDirectory() as blank_folder:
           batches.sort((x, y) => x - y);
           return batches[10] * 1e6;
         })()""")
-        print(f"Think in the browser: {think:.0f} ns (median of 21 batches of 20000, empty board, player 100,"
-              f" no random moves)")
+        print(f"Think in the browser: {think:.0f} ns (median of 21 batches of 20000 after a second's warm-up,"
+              f" empty board, player 100, no random moves)")

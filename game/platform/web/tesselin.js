@@ -10,7 +10,7 @@
 // and the canvases are enlarged by the browser without smoothing.
 
 mergeInto(LibraryManager.library, {
-  $Tesselin__deps: ['$FS'],
+  $Tesselin__deps: ['$FS', '$loadWebAssemblyModule'],
   $Tesselin__postset: 'Tesselin.start();',
   $Tesselin: {
     // The game's pictures, under their resource paths; decoded before main.
@@ -42,15 +42,47 @@ mergeInto(LibraryManager.library, {
 
     fetchAll: function() {
       addRunDependency('tesselin-site');
-      var engine = fetch(Tesselin.engineFile).then(function(response) {
+      var site = Module['tesselinSite'] || Tesselin.fetchSite(Tesselin.pictureFiles, Tesselin.engineFile);
+      var engine = site.engine.then(function(engine) {
         // Without its engine the program starts all the same: its first engine call
         // fails as on a desktop without the library.
-        if (!response.ok) return;
-        return response.arrayBuffer().then(function(bytes) {
-          FS.writeFile('/' + Tesselin.engineFile, new Uint8Array(bytes));
+        if (!engine) return;
+        FS.writeFile('/' + Tesselin.engineFile, engine.bytes);
+        Tesselin.engineModule = engine;
+      });
+      var pictures = site.pictures.then(function(pictures) {
+        // A picture that can't be had is the program's error at its first use.
+        for (var name in pictures) Tesselin.pictures[':/art/' + name + '.png'] = pictures[name];
+      });
+      // dlopen compiles what it reads from the file system on the spot; the engine
+      // compiled while the page loaded is the same file, only ready sooner.
+      var compileAtLoad = loadWebAssemblyModule;
+      loadWebAssemblyModule = function(binary, flags, handle) {
+        var engine = Tesselin.engineModule;
+        var same = engine && engine.module && binary.length === engine.bytes.length &&
+          binary.every(function(byte, i) { return byte === engine.bytes[i]; });
+        return compileAtLoad(same ? engine.module : binary, flags, handle);
+      };
+      Promise.all([engine, pictures]).then(function() {
+        removeRunDependency('tesselin-site');
+      });
+    },
+
+    // The site's files as the program needs them, fetched and prepared in parallel:
+    // {engine: {bytes, module} or null, pictures: {name: ImageData}}. The page starts
+    // the same work in its own script before this one is even parsed.
+    fetchSite: function(pictureFiles, engineFile) {
+      var engine = fetch(engineFile).then(function(response) {
+        if (!response.ok) return null;
+        return response.arrayBuffer().then(function(buffer) {
+          var bytes = new Uint8Array(buffer);
+          return WebAssembly.compile(bytes).then(function(module) {
+            return {bytes: bytes, module: module};
+          }, function() { return {bytes: bytes, module: null}; });
         });
-      }).catch(function() {});
-      var pictures = Tesselin.pictureFiles.map(function(name) {
+      }).catch(function() { return null; });
+      var pictures = {};
+      var decoded = pictureFiles.map(function(name) {
         return fetch('art/' + name + '.png')
           .then(function(response) { return response.ok ? response.blob() : Promise.reject(); })
           .then(function(blob) {
@@ -62,15 +94,11 @@ mergeInto(LibraryManager.library, {
             canvas.height = bitmap.height;
             var context = canvas.getContext('2d', {colorSpace: 'srgb'});
             context.drawImage(bitmap, 0, 0);
-            Tesselin.pictures[':/art/' + name + '.png'] =
-              context.getImageData(0, 0, bitmap.width, bitmap.height);
+            pictures[name] = context.getImageData(0, 0, bitmap.width, bitmap.height);
           })
-          // A picture that can't be had is the program's error at its first use.
           .catch(function() {});
       });
-      Promise.all(pictures.concat([engine])).then(function() {
-        removeRunDependency('tesselin-site');
-      });
+      return {engine: engine, pictures: Promise.all(decoded).then(function() { return pictures; })};
     },
 
     // Calls into the program; nothing more runs once it has ended or its error box
