@@ -36,13 +36,32 @@ mergeInto(LibraryManager.library, {
         Tesselin.ended(status);
         previousQuit(status, toThrow);
       };
+      // The program compiled while the page loaded, when the page started that.
+      var site = Tesselin.site();
+      if (Module['tesselinSite']) {
+        Module['instantiateWasm'] = function(imports, receiveInstance) {
+          site.program.then(function(module) {
+            if (!module) return Promise.reject('Tesselin.wasm could not be compiled');
+            return WebAssembly.instantiate(module, imports).then(function(instance) {
+              receiveInstance(instance, module);
+            });
+          }).catch(function(reason) { abort(reason); });
+          return {};
+        };
+      }
       addOnPreRun(Tesselin.fetchAll);
       Tesselin.fitScale();
     },
 
+    site: function() {
+      if (!Tesselin.started)
+        Tesselin.started = Module['tesselinSite'] || tesselinFetchSite(null, Tesselin.engineFile, Tesselin.pictureFiles);
+      return Tesselin.started;
+    },
+
     fetchAll: function() {
       addRunDependency('tesselin-site');
-      var site = Module['tesselinSite'] || Tesselin.fetchSite(Tesselin.pictureFiles, Tesselin.engineFile);
+      var site = Tesselin.site();
       var engine = site.engine.then(function(engine) {
         // Without its engine the program starts all the same: its first engine call
         // fails as on a desktop without the library.
@@ -66,39 +85,6 @@ mergeInto(LibraryManager.library, {
       Promise.all([engine, pictures]).then(function() {
         removeRunDependency('tesselin-site');
       });
-    },
-
-    // The site's files as the program needs them, fetched and prepared in parallel:
-    // {engine: {bytes, module} or null, pictures: {name: ImageData}}. The page starts
-    // the same work in its own script before this one is even parsed.
-    fetchSite: function(pictureFiles, engineFile) {
-      var engine = fetch(engineFile).then(function(response) {
-        if (!response.ok) return null;
-        return response.arrayBuffer().then(function(buffer) {
-          var bytes = new Uint8Array(buffer);
-          return WebAssembly.compile(bytes).then(function(module) {
-            return {bytes: bytes, module: module};
-          }, function() { return {bytes: bytes, module: null}; });
-        });
-      }).catch(function() { return null; });
-      var pictures = {};
-      var decoded = pictureFiles.map(function(name) {
-        return fetch('art/' + name + '.png')
-          .then(function(response) { return response.ok ? response.blob() : Promise.reject(); })
-          .then(function(blob) {
-            return createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
-          })
-          .then(function(bitmap) {
-            var canvas = document.createElement('canvas');
-            canvas.width = bitmap.width;
-            canvas.height = bitmap.height;
-            var context = canvas.getContext('2d', {colorSpace: 'srgb'});
-            context.drawImage(bitmap, 0, 0);
-            pictures[name] = context.getImageData(0, 0, bitmap.width, bitmap.height);
-          })
-          .catch(function() {});
-      });
-      return {engine: engine, pictures: Promise.all(decoded).then(function() { return pictures; })};
     },
 
     // Calls into the program; nothing more runs once it has ended or its error box
