@@ -31,11 +31,19 @@ mergeInto(LibraryManager.library, {
 
     start: function() {
       // The end of the program, by End, by its last window or after the error box.
+      // An exception out of main (Form_Load) comes here too, as status 1.
       var previousQuit = quit_;
       quit_ = function(status, toThrow) {
+        if (toThrow !== undefined && toThrow !== 'unwind' && !(toThrow instanceof ExitStatus)) {
+          Tesselin.crashed(toThrow);
+          return;
+        }
         Tesselin.ended(status);
         previousQuit(status, toThrow);
       };
+      // Whatever else escapes: a handler of the page's own, a promise of the start.
+      window.addEventListener('error', function(event) { Tesselin.crashed(event.error || event.message); });
+      window.addEventListener('unhandledrejection', function(event) { Tesselin.crashed(event.reason); });
       // The program compiled while the page loaded, when the page started that.
       var site = Tesselin.site();
       if (Module['tesselinSite']) {
@@ -95,8 +103,32 @@ mergeInto(LibraryManager.library, {
         run();
       } catch (e) {
         if (e === 'unwind' || e instanceof ExitStatus) return;
-        throw e;
+        Tesselin.crashed(e);
       }
+    },
+
+    // A trap in the program or its engine (unreachable, a memory access out of
+    // bounds, an abort), or an exception of the page's script: what ran is broken,
+    // so nothing more runs. The program ends with status 1 and the page says so in
+    // one line, naming the library call that was running, as a desktop does:
+    // "Tesselin: the library Gravcol crashed in Think (RuntimeError: unreachable)".
+    crashed: function(error) {
+      if (Tesselin.crashLine !== undefined) return;
+      var what = error instanceof Error ? error.name + ': ' + error.message : String(error);
+      var library = null, function_ = null;
+      try {
+        library = UTF8ToString(Module['_tesselin_running_library']());
+        function_ = UTF8ToString(Module['_tesselin_running_function']());
+      } catch (ignored) {
+        // The program never got as far as its exports: no library call ran.
+      }
+      Tesselin.crashLine = library
+        ? 'Tesselin: the library ' + library + ' crashed in ' + function_ + ' (' + what + ')'
+        : 'Tesselin: the program crashed (' + what + ')';
+      err(Tesselin.crashLine);
+      ABORT = true;
+      EXITSTATUS = 1;
+      Tesselin.ended(1);
     },
 
     // A new element of the page, with its class and its text.
@@ -478,6 +510,11 @@ mergeInto(LibraryManager.library, {
       end.dataset.status = String(status);
       end.querySelector('.status').textContent = String(status);
       end.querySelector('.failed').hidden = status === 0;
+      var crash = end.querySelector('.crash');
+      if (crash) {
+        crash.textContent = Tesselin.crashLine || '';
+        crash.hidden = Tesselin.crashLine === undefined;
+      }
       end.hidden = false;
       end.querySelector('button').focus();
     },
