@@ -403,11 +403,14 @@ class Crash(Site):
         self.folder = tempfile.mkdtemp(prefix="tesselin-site-")
         self.addCleanup(shutil.rmtree, self.folder, True)
         shutil.copytree(SITE, self.folder, dirs_exist_ok=True)
-        shutil.copyfile(os.environ["TESSELIN_TRAPPING_ENGINE"], os.path.join(self.folder, "Gravcol.wasm"))
         super().setUp()
+
+    def serve_engine(self, variable):
+        shutil.copyfile(os.environ[variable], os.path.join(self.folder, "Gravcol.wasm"))
 
     def test_trap_in_think_ends_the_program_with_one_line(self):
         b = self.browser
+        self.serve_engine("TESSELIN_TRAPPING_THINK")
         self.start()
         x, y = self.cell_point(3, 7)
         self.press_cell(3, 7)  # one player: the computer's answer is Think's
@@ -422,6 +425,16 @@ class Crash(Site):
         b.key("g", "KeyG", modifiers=1)
         self.assertEqual(b.evaluate("document.querySelector('#ended .crash').textContent"), line)
         self.assertFalse(any(e.get("method") == "Runtime.exceptionThrown" for e in b.events), b.events)
+
+    def test_trap_before_the_first_frame_ends_the_program_with_one_line(self):
+        b = self.browser
+        self.serve_engine("TESSELIN_TRAPPING_INITBORD")
+        b.open(self.url)
+        self.assertEqual(self.wait_ended(), "1")
+        line = "Tesselin: the library Gravcol crashed in initBord (RuntimeError: unreachable)"
+        self.assertEqual(b.evaluate("document.querySelector('#ended .crash').textContent"), line)
+        self.assertIn(line, b.console())
+        self.assertEqual(b.evaluate("document.querySelectorAll('.window').length"), 0)
 
 
 class Offline(Site):

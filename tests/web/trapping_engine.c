@@ -1,8 +1,10 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * A stand-in for the browser's engine, served as Gravcol.wasm: the seven functions
- * over a board with the placement rule and no four in a row, and a Think that traps
- * (the wasm `unreachable`), as an engine with a fault would.
+ * over a board with the placement rule and no four in a row, and one of them that
+ * traps (the wasm `unreachable`), as an engine with a fault would: Think, or
+ * initBord when TRAP_IN_INITBORD is defined, which the program calls before its
+ * first frame.
  */
 #include <stdint.h>
 
@@ -24,6 +26,9 @@ EXPORT int32_t setStone(const int32_t* player, const int32_t* column, const int3
 }
 
 EXPORT void initBord(void) {
+#ifdef TRAP_IN_INITBORD
+  __builtin_trap();
+#endif
   for (int column = 0; column < 8; ++column)
     for (int row = 0; row < 8; ++row) board[column][row] = 0;
 }
@@ -41,7 +46,10 @@ EXPORT int32_t isEndGame(const int32_t* player, const int32_t* column, const int
 
 EXPORT int32_t Think(const int32_t* player) {
   (void)player;
+#ifndef TRAP_IN_INITBORD
   __builtin_trap();
+#endif
+  return 7 * 8; /* the first column's lowest cell, never reached by a stone here */
 }
 
 EXPORT void setRndPer(const int32_t* percent) { (void)percent; }
