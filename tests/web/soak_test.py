@@ -99,11 +99,12 @@ class Soak:
     def start(self):
         self.b.open(self.url + "?nosw")
         self.b.wait_for("document.querySelector('.window.framed:not([hidden]) .client') !== null")
-        self.life = {"events": 0, "warm": None, "end": None}
+        self.life = {"events": 0, "warm": None}
         self.lives.append(self.life)
 
     def heap(self):
-        return self.b.evaluate("wasmMemory.buffer.byteLength")
+        """The wasm memory's size and the bytes the program holds on its heap in it."""
+        return self.b.evaluate("[wasmMemory.buffer.byteLength, Module._tesselin_heap_in_use()]")
 
     def ended(self):
         return self.b.evaluate("(() => { const e = document.getElementById('ended'); return e.hidden ? null : e.dataset.status; })()")
@@ -135,7 +136,7 @@ class Soak:
         depth = 0
         while depth < 3:
             menu = self.b.evaluate(MENU_ITEMS + f"({bar})")
-            choices = [entry for entry in menu["items"] if entry[0] != "ゲーム終了(&X)" or self.rng.random() < 0.02]
+            choices = [entry for entry in menu["items"] if entry[0] != "ゲーム終了(&X)" or self.rng.random() < 0.005]
             if not choices or self.rng.random() < 0.05:
                 # Closed again by a press elsewhere, or by the bar item itself.
                 self.b.click(*menu["bar"])
@@ -158,7 +159,7 @@ class Soak:
         for _ in range(self.rng.randrange(1, 7)):
             key = self.rng.choice(["ArrowDown", "ArrowDown", "ArrowUp", "ArrowLeft", "ArrowRight", "Escape", "Enter"])
             if key == "Enter" and self.b.evaluate("(document.activeElement.dataset || {}).caption") == "ゲーム終了(&X)" \
-                    and self.rng.random() >= 0.02:
+                    and self.rng.random() >= 0.005:
                 key = "Escape"
             self.b.key(key, key, vk=codes[key])
             if key == "Enter":
@@ -188,7 +189,7 @@ class Soak:
             self.menu_by_mouse()
         elif roll < 0.88:
             self.menu_by_keyboard()
-        elif roll < 0.998:
+        elif roll < 0.9995:
             self.about()
         else:
             self.close_request()
@@ -210,10 +211,17 @@ class Soak:
         if thrown:
             raise AssertionError(f"after {self.events} events, an exception: {thrown[0]}")
         self.b.events.clear()
+        # The heap is compared with nothing open but the main window, as it was
+        # after the warm-up: the about window and its pictures are the program's
+        # while they are shown.
+        if self.b.evaluate(ABOUT) is not None:
+            return
         heap = self.heap()
         if self.life["warm"] is None and self.life["events"] >= WARM_UP:
             self.life["warm"] = heap
-        self.life["end"] = heap
+        if self.life["warm"] is not None:
+            self.life["end"] = heap
+            self.life["most"] = max(self.life.get("most", heap), heap)
 
 
 def main():
@@ -226,13 +234,18 @@ def main():
             for _ in range(BURST):
                 soak.one()
             soak.check()
-    grown = [life for life in soak.lives if life["warm"] is not None and life["end"] != life["warm"]]
     warmed = [life for life in soak.lives if life["warm"] is not None]
+    # Flat: the memory never grew, and the heap in use never rose above what it was
+    # after the warm-up.
+    grown = [life for life in warmed if life["most"][0] != life["warm"][0] or life["most"][1] > life["warm"][1]]
     print(f"{soak.events} events in {time.time() - started:.0f} s from seed {SEED}, {len(soak.lives)} page lives"
-          f" ({soak.closes} close requests); heap after warm-up and at the end of each warmed life:"
-          f" {[(life['warm'], life['end']) for life in warmed]}")
+          f" ({soak.closes} close requests)")
+    for life in warmed:
+        print(f"  a life of {life['events']} events: wasm memory {life['warm'][0]} bytes after warm-up,"
+              f" {life['most'][0]} at most; heap in use {life['warm'][1]} bytes after warm-up,"
+              f" {life['most'][1]} at most, {life['end'][1]} at the end")
     if grown:
-        print(f"FAIL: the wasm heap grew after warm-up: {grown}")
+        print("FAIL: the wasm heap grew after warm-up")
         return 1
     return 0
 
