@@ -51,12 +51,14 @@ with tempfile.TemporaryDirectory() as blank_folder:
         f.write("<!DOCTYPE html><html lang='ja'><title>blank</title><body></body></html>")
     with browser.serve(site) as url, browser.serve(blank_folder) as blank_url, browser.Browser(1) as b:
         b.send("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME)
-        # Caches off: every load fetches the site anew, as a first visit does.
+        # Caches off and the service worker passed by: every load fetches the site
+        # anew from the server, as a first visit does.
         b.send("Network.enable")
         b.send("Network.setCacheDisabled", cacheDisabled=True)
+        b.send("Network.setBypassServiceWorker", bypass=True)
         times = {"game": [], "blank": []}
         for _ in range(rounds):
-            for kind, address in (("blank", blank_url + "blank.html"), ("game", url + "?nosw")):
+            for kind, address in (("blank", blank_url + "blank.html"), ("game", url)):
                 b.send("Page.navigate", url=address)
                 times[kind].append(b.wait_for("window.firstFrame", timeout=30))
         game, blank = statistics.median(times["game"]), statistics.median(times["blank"])
