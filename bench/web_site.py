@@ -9,12 +9,18 @@ test: it reports and asserts nothing):
   moves, as a median over batches; compare with gravcol_bench's
   BM_ThinkExport/0 (the same call natively).
 
-    /usr/bin/python3 bench/web_site.py build/web/site [ROUNDS]
+    /usr/bin/python3 bench/web_site.py build/web/site [ROUNDS] [GRAVCOL_BENCH]
+
+With GRAVCOL_BENCH (build/default/bin/gravcol_bench) the native Think is timed
+right after the page's, in the same run, and the ratio printed: on a machine shared
+with other work, figures taken minutes apart differ by more than the ratio sought.
 """
 
 import gzip
 import os
+import re
 import statistics
+import subprocess
 import sys
 import tempfile
 
@@ -23,6 +29,7 @@ import browser  # noqa: E402
 
 site = sys.argv[1]
 rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+native_bench = sys.argv[3] if len(sys.argv) > 3 else None
 
 total = 0
 for folder, _, files in sorted(os.walk(site)):
@@ -81,13 +88,21 @@ with tempfile.TemporaryDirectory() as blank_folder:
             for (let i = 0; i < 2000; ++i) engine.Think(cell);
             await new Promise((resolve) => setTimeout(resolve, 0));
           }
-          for (let b = 0; b < 21; ++b) {
+          for (let b = 0; b < 41; ++b) {
             const start = performance.now();
             for (let i = 0; i < batch; ++i) engine.Think(cell);
             batches.push((performance.now() - start) / batch);
+            await new Promise((resolve) => setTimeout(resolve, 0));
           }
           batches.sort((x, y) => x - y);
-          return batches[10] * 1e6;
+          return batches[20] * 1e6;
         })()""")
-        print(f"Think in the browser: {think:.0f} ns (median of 21 batches of 20000 after a second's warm-up,"
+        print(f"Think in the browser: {think:.0f} ns (median of 41 batches of 20000 after a second's warm-up,"
               f" empty board, player 100, no random moves)")
+
+if native_bench:
+    # The same call natively: BM_ThinkExport/0, the median of its repetitions.
+    out = subprocess.run([native_bench, "--benchmark_filter=ThinkExport/0$", "--benchmark_repetitions=9",
+                          "--benchmark_report_aggregates_only=true"], capture_output=True, text=True, check=True).stdout
+    native = float(re.search(r"BM_ThinkExport/0_median\s+([0-9.]+) ns", out).group(1))
+    print(f"Think natively: {native:.0f} ns (gravcol_bench BM_ThinkExport/0, median of 9); browser/native {think / native:.2f}")
