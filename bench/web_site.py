@@ -53,6 +53,40 @@ FIRST_FRAME = """
     requestAnimationFrame(() => { window.firstFrame = performance.now(); });
 """
 
+# One Think of the engine module in the page, in nanoseconds: V8 runs a new module's
+# code from its baseline compiler first and swaps in the optimised code when a
+# background compile of the hot function ends, so the warm-up runs a second in
+# slices, returning to the event loop between them as between a player's presses.
+THINK = """(async () => {
+          const engine = LDSO.loadedLibsByName['Gravcol.wasm'].module;
+          const cell = window.benchCell = window.benchCell || Module._malloc(8);
+          HEAP32[cell >> 2] = 100;
+          HEAP32[(cell >> 2) + 1] = 0;
+          engine.initBord();
+          engine.setRndPer(cell + 4);
+          const batch = 20000, batches = [];
+          for (const end = performance.now() + 1000; performance.now() < end;) {
+            for (let i = 0; i < 2000; ++i) engine.Think(cell);
+            await new Promise((resolve) => setTimeout(resolve, 0));
+          }
+          for (let b = 0; b < 41; ++b) {
+            const start = performance.now();
+            for (let i = 0; i < batch; ++i) engine.Think(cell);
+            batches.push((performance.now() - start) / batch);
+            await new Promise((resolve) => setTimeout(resolve, 0));
+          }
+          batches.sort((x, y) => x - y);
+          return batches[20] * 1e6;
+        })()"""
+
+
+def native_think():
+    """BM_ThinkExport/0 of gravcol_bench: the same call natively, the median of 3."""
+    out = subprocess.run([native_bench, "--benchmark_filter=ThinkExport/0$", "--benchmark_repetitions=3",
+                          "--benchmark_report_aggregates_only=true"], capture_output=True, text=True, check=True).stdout
+    return float(re.search(r"BM_ThinkExport/0_median\s+([0-9.]+) ns", out).group(1))
+
+
 with tempfile.TemporaryDirectory() as blank_folder:
     with open(os.path.join(blank_folder, "blank.html"), "w") as f:
         f.write("<!DOCTYPE html><html lang='ja'><title>blank</title><body></body></html>")
@@ -72,37 +106,20 @@ with tempfile.TemporaryDirectory() as blank_folder:
         print(f"first frame: game {game:.1f} ms, blank page {blank:.1f} ms, ratio {game / blank:.2f}"
               f" (medians of {rounds})")
 
-        # V8 runs a new module's code from its baseline compiler first and swaps in
-        # the optimised code when a background compile of the hot function ends: the
-        # warm-up runs a second in slices, returning to the event loop between them
-        # so that the swap can happen, as it does between a player's presses.
-        think = b.evaluate("""(async () => {
-          const engine = LDSO.loadedLibsByName['Gravcol.wasm'].module;
-          const cell = Module._malloc(8);
-          HEAP32[cell >> 2] = 100;
-          HEAP32[(cell >> 2) + 1] = 0;
-          engine.initBord();
-          engine.setRndPer(cell + 4);
-          const batch = 20000, batches = [];
-          for (const end = performance.now() + 1000; performance.now() < end;) {
-            for (let i = 0; i < 2000; ++i) engine.Think(cell);
-            await new Promise((resolve) => setTimeout(resolve, 0));
-          }
-          for (let b = 0; b < 41; ++b) {
-            const start = performance.now();
-            for (let i = 0; i < batch; ++i) engine.Think(cell);
-            batches.push((performance.now() - start) / batch);
-            await new Promise((resolve) => setTimeout(resolve, 0));
-          }
-          batches.sort((x, y) => x - y);
-          return batches[20] * 1e6;
-        })()""")
-        print(f"Think in the browser: {think:.0f} ns (median of 41 batches of 20000 after a second's warm-up,"
-              f" empty board, player 100, no random moves)")
-
-if native_bench:
-    # The same call natively: BM_ThinkExport/0, the median of its repetitions.
-    out = subprocess.run([native_bench, "--benchmark_filter=ThinkExport/0$", "--benchmark_repetitions=9",
-                          "--benchmark_report_aggregates_only=true"], capture_output=True, text=True, check=True).stdout
-    native = float(re.search(r"BM_ThinkExport/0_median\s+([0-9.]+) ns", out).group(1))
-    print(f"Think natively: {native:.0f} ns (gravcol_bench BM_ThinkExport/0, median of 9); browser/native {think / native:.2f}")
+        # The page's Think, and with GRAVCOL_BENCH the native one right after it, in
+        # turn five times: the machine's other work comes and goes (a busy sibling
+        # thread halves a core), so only figures taken side by side compare.
+        pairs = []
+        for turn in range(5 if native_bench else 1):
+            think = b.evaluate(THINK)
+            native = native_think() if native_bench else None
+            pairs.append((think, native))
+        think = statistics.median(p[0] for p in pairs)
+        print(f"Think in the browser: {think:.0f} ns (median of {len(pairs)} turns, each the median of 41 batches"
+              f" of 20000 after a second's warm-up; empty board, player 100, no random moves)")
+        if native_bench:
+            native = statistics.median(p[1] for p in pairs)
+            ratio = statistics.median(p[0] / p[1] for p in pairs)
+            print(f"Think natively: {native:.0f} ns (gravcol_bench BM_ThinkExport/0, median of {len(pairs)} turns);"
+                  f" browser/native {ratio:.2f} (median of the turns' ratios);"
+                  f" turns: {', '.join(f'{t:.0f}/{n:.0f}' for t, n in pairs)}")
