@@ -6,13 +6,18 @@
 set(TESSELIN_SITE ${PROJECT_BINARY_DIR}/site)
 set_target_properties(Tesselin PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${TESSELIN_SITE}
-  LINK_DEPENDS ${TESSELIN_WEB_DIR}/tesselin.js)
+  LINK_DEPENDS "${TESSELIN_WEB_DIR}/tesselin.js;${TESSELIN_WEB_DIR}/start.js")
 set_target_properties(gravcol_side_module PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESSELIN_SITE})
 add_dependencies(Tesselin gravcol_side_module)
 
 set(site_files index.html manifest.webmanifest Tesselin.js Tesselin.wasm Gravcol.wasm)
 set(site_copies)
-foreach(file index.html manifest.webmanifest)
+# The page carries the start of the fetching in itself (start.js), so that it runs
+# before the program's script has arrived and been parsed.
+file(READ ${TESSELIN_WEB_DIR}/start.js TESSELIN_START_JS)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TESSELIN_WEB_DIR}/start.js)
+configure_file(${TESSELIN_WEB_DIR}/index.html ${TESSELIN_SITE}/index.html @ONLY)
+foreach(file manifest.webmanifest)
   add_custom_command(OUTPUT ${TESSELIN_SITE}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${TESSELIN_WEB_DIR}/${file} ${TESSELIN_SITE}/${file}
     DEPENDS ${TESSELIN_WEB_DIR}/${file}

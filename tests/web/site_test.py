@@ -395,6 +395,48 @@ class WithoutEngine(Site):
         self.assertIsNone(b.evaluate("document.getElementById('error-box')"))
 
 
+class Crash(Site):
+    """An engine whose Think traps: the program ends at once and says so in one
+    line, and the page takes no more events into it."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="tesselin-site-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        shutil.copytree(SITE, self.folder, dirs_exist_ok=True)
+        super().setUp()
+
+    def serve_engine(self, variable):
+        shutil.copyfile(os.environ[variable], os.path.join(self.folder, "Gravcol.wasm"))
+
+    def test_trap_in_think_ends_the_program_with_one_line(self):
+        b = self.browser
+        self.serve_engine("TESSELIN_TRAPPING_THINK")
+        self.start()
+        x, y = self.cell_point(3, 7)
+        self.press_cell(3, 7)  # one player: the computer's answer is Think's
+        self.assertEqual(self.wait_ended(), "1")
+        line = "Tesselin: the library Gravcol crashed in Think (RuntimeError: unreachable)"
+        self.assertEqual(b.evaluate("document.querySelector('#ended .crash').textContent"), line)
+        self.assertFalse(b.evaluate("document.querySelector('#ended .crash').hidden"))
+        self.assertIn(line, b.console())
+        self.assertEqual(b.evaluate("document.querySelectorAll('.window').length"), 0)
+        # Nothing reaches the program any more, and nothing more goes wrong.
+        b.click(x, y)
+        b.key("g", "KeyG", modifiers=1)
+        self.assertEqual(b.evaluate("document.querySelector('#ended .crash').textContent"), line)
+        self.assertFalse(any(e.get("method") == "Runtime.exceptionThrown" for e in b.events), b.events)
+
+    def test_trap_before_the_first_frame_ends_the_program_with_one_line(self):
+        b = self.browser
+        self.serve_engine("TESSELIN_TRAPPING_INITBORD")
+        b.open(self.url)
+        self.assertEqual(self.wait_ended(), "1")
+        line = "Tesselin: the library Gravcol crashed in initBord (RuntimeError: unreachable)"
+        self.assertEqual(b.evaluate("document.querySelector('#ended .crash').textContent"), line)
+        self.assertIn(line, b.console())
+        self.assertEqual(b.evaluate("document.querySelectorAll('.window').length"), 0)
+
+
 class Offline(Site):
     def test_plays_offline_after_the_first_visit(self):
         self.start()

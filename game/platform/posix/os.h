@@ -17,6 +17,11 @@ void StartProcess();
 // process has one thread.
 void TryDeclaredLibraries();
 
+// The library and the function of the library call that runs now (LibraryCall), or
+// nulls between calls. A call that a fault ended never returned, so after a trap in
+// the browser they still name it.
+void RunningLibraryCall(const char*& library, const char*& function);
+
 // "SIGSEGV" for SIGSEGV: a signal as a person looks it up.
 std::string signalName(int signal);
 

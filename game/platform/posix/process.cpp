@@ -107,6 +107,11 @@ LibraryCall::~LibraryCall() {
   runningFunction = outerFunction_;
 }
 
+void posix::RunningLibraryCall(const char*& library, const char*& function) {
+  library = runningLibrary;
+  function = runningFunction;
+}
+
 std::string posix::signalName(int signal) {
 #ifdef __EMSCRIPTEN__
   return "signal " + std::to_string(signal);

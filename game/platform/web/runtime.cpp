@@ -5,7 +5,9 @@
 #include "platform/runtime.h"
 
 #include <emscripten.h>
+#include <malloc.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,6 +44,25 @@ EMSCRIPTEN_KEEPALIVE void tesselin_on_exit(int status) {
   std::fflush(nullptr);
   std::_Exit(status);
 }
+
+// After a trap or an exception the page asks which library call was running, to
+// name it in its one line; nulls when none was.
+EMSCRIPTEN_KEEPALIVE const char* tesselin_running_library() {
+  const char* library = nullptr;
+  const char* function = nullptr;
+  platform::posix::RunningLibraryCall(library, function);
+  return function != nullptr ? library : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tesselin_running_function() {
+  const char* library = nullptr;
+  const char* function = nullptr;
+  platform::posix::RunningLibraryCall(library, function);
+  return function;
+}
+
+// The bytes the program holds on its heap now, for the page's soak test to watch.
+EMSCRIPTEN_KEEPALIVE std::size_t tesselin_heap_in_use() { return mallinfo().uordblks; }
 
 // The error box's OK: the end, with the status of a failure.
 EMSCRIPTEN_KEEPALIVE void tesselin_on_error_answered() { tesselin_on_exit(1); }

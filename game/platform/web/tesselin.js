@@ -10,7 +10,7 @@
 // and the canvases are enlarged by the browser without smoothing.
 
 mergeInto(LibraryManager.library, {
-  $Tesselin__deps: ['$FS'],
+  $Tesselin__deps: ['$FS', '$loadWebAssemblyModule'],
   $Tesselin__postset: 'Tesselin.start();',
   $Tesselin: {
     // The game's pictures, under their resource paths; decoded before main.
@@ -32,44 +32,66 @@ mergeInto(LibraryManager.library, {
 
     start: function() {
       // The end of the program, by End, by its last window or after the error box.
+      // An exception out of main (Form_Load) comes here too, as status 1.
       var previousQuit = quit_;
       quit_ = function(status, toThrow) {
+        if (toThrow !== undefined && toThrow !== 'unwind' && !(toThrow instanceof ExitStatus)) {
+          Tesselin.crashed(toThrow);
+          return;
+        }
         Tesselin.ended(status);
         previousQuit(status, toThrow);
       };
+      // Whatever else escapes: a handler of the page's own, a promise of the start.
+      window.addEventListener('error', function(event) { Tesselin.crashed(event.error || event.message); });
+      window.addEventListener('unhandledrejection', function(event) { Tesselin.crashed(event.reason); });
+      // The program compiled while the page loaded, when the page started that.
+      var site = Tesselin.site();
+      if (Module['tesselinSite']) {
+        Module['instantiateWasm'] = function(imports, receiveInstance) {
+          site.program.then(function(module) {
+            if (!module) return Promise.reject('Tesselin.wasm could not be compiled');
+            return WebAssembly.instantiate(module, imports).then(function(instance) {
+              receiveInstance(instance, module);
+            });
+          }).catch(function(reason) { abort(reason); });
+          return {};
+        };
+      }
       addOnPreRun(Tesselin.fetchAll);
       Tesselin.fitScale();
     },
 
+    site: function() {
+      if (!Tesselin.started)
+        Tesselin.started = Module['tesselinSite'] || tesselinFetchSite(null, Tesselin.engineFile, Tesselin.pictureFiles);
+      return Tesselin.started;
+    },
+
     fetchAll: function() {
       addRunDependency('tesselin-site');
-      var engine = fetch(Tesselin.engineFile).then(function(response) {
+      var site = Tesselin.site();
+      var engine = site.engine.then(function(engine) {
         // Without its engine the program starts all the same: its first engine call
         // fails as on a desktop without the library.
-        if (!response.ok) return;
-        return response.arrayBuffer().then(function(bytes) {
-          FS.writeFile('/' + Tesselin.engineFile, new Uint8Array(bytes));
-        });
-      }).catch(function() {});
-      var pictures = Tesselin.pictureFiles.map(function(name) {
-        return fetch('art/' + name + '.png')
-          .then(function(response) { return response.ok ? response.blob() : Promise.reject(); })
-          .then(function(blob) {
-            return createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
-          })
-          .then(function(bitmap) {
-            var canvas = document.createElement('canvas');
-            canvas.width = bitmap.width;
-            canvas.height = bitmap.height;
-            var context = canvas.getContext('2d', {colorSpace: 'srgb'});
-            context.drawImage(bitmap, 0, 0);
-            Tesselin.pictures[':/art/' + name + '.png'] =
-              context.getImageData(0, 0, bitmap.width, bitmap.height);
-          })
-          // A picture that can't be had is the program's error at its first use.
-          .catch(function() {});
+        if (!engine) return;
+        FS.writeFile('/' + Tesselin.engineFile, engine.bytes);
+        Tesselin.engineModule = engine;
       });
-      Promise.all(pictures.concat([engine])).then(function() {
+      var pictures = site.pictures.then(function(pictures) {
+        // A picture that can't be had is the program's error at its first use.
+        for (var name in pictures) Tesselin.pictures[':/art/' + name + '.png'] = pictures[name];
+      });
+      // dlopen compiles what it reads from the file system on the spot; the engine
+      // compiled while the page loaded is the same file, only ready sooner.
+      var compileAtLoad = loadWebAssemblyModule;
+      loadWebAssemblyModule = function(binary, flags, handle) {
+        var engine = Tesselin.engineModule;
+        var same = engine && engine.module && binary.length === engine.bytes.length &&
+          binary.every(function(byte, i) { return byte === engine.bytes[i]; });
+        return compileAtLoad(same ? engine.module : binary, flags, handle);
+      };
+      Promise.all([engine, pictures]).then(function() {
         removeRunDependency('tesselin-site');
       });
     },
@@ -82,8 +104,32 @@ mergeInto(LibraryManager.library, {
         run();
       } catch (e) {
         if (e === 'unwind' || e instanceof ExitStatus) return;
-        throw e;
+        Tesselin.crashed(e);
       }
+    },
+
+    // A trap in the program or its engine (unreachable, a memory access out of
+    // bounds, an abort), or an exception of the page's script: what ran is broken,
+    // so nothing more runs. The program ends with status 1 and the page says so in
+    // one line, naming the library call that was running, as a desktop does:
+    // "Tesselin: the library Gravcol crashed in Think (RuntimeError: unreachable)".
+    crashed: function(error) {
+      if (Tesselin.crashLine !== undefined) return;
+      var what = error instanceof Error ? error.name + ': ' + error.message : String(error);
+      var library = null, function_ = null;
+      try {
+        library = UTF8ToString(Module['_tesselin_running_library']());
+        function_ = UTF8ToString(Module['_tesselin_running_function']());
+      } catch (ignored) {
+        // The program never got as far as its exports: no library call ran.
+      }
+      Tesselin.crashLine = library
+        ? 'Tesselin: the library ' + library + ' crashed in ' + function_ + ' (' + what + ')'
+        : 'Tesselin: the program crashed (' + what + ')';
+      err(Tesselin.crashLine);
+      ABORT = true;
+      EXITSTATUS = 1;
+      Tesselin.ended(1);
     },
 
     // A new element of the page, with its class and its text.
@@ -474,6 +520,11 @@ mergeInto(LibraryManager.library, {
       end.dataset.status = String(status);
       end.querySelector('.status').textContent = String(status);
       end.querySelector('.failed').hidden = status === 0;
+      var crash = end.querySelector('.crash');
+      if (crash) {
+        crash.textContent = Tesselin.crashLine || '';
+        crash.hidden = Tesselin.crashLine === undefined;
+      }
       end.hidden = false;
       end.querySelector('button').focus();
     },
