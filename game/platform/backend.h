@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The backend contract: everything a backend of the form runtime defines, in one
-// place. A backend is one folder (qt/, win32/, web/) with a CMakeLists.txt that
-// builds `tesselin_platform` from ${TESSELIN_PLATFORM_COMMON}, its own files and,
-// on a POSIX system, ${TESSELIN_PLATFORM_POSIX} (posix/: loading a library, the
-// process's start and end). Its private header, backend_objects.h, completes the
-// types below; nothing outside its folder sees them. The backend-neutral code
+// place. A backend is one folder (qt/, win32/, web/) whose CMakeLists.txt calls
+// tesselin_add_backend() with what it has beyond the five files every backend has
+// (form.cpp, picture_box.cpp, menu.cpp, graphics.cpp, runtime.cpp: the parts
+// below), on a POSIX system ${TESSELIN_PLATFORM_POSIX} among them (posix/: loading
+// a library, the process's start and end). Its private header, backend_objects.h,
+// completes the types below; nothing outside its folder sees them. The neutral code
 // (form.cpp, arithmetic.cpp) does the bookkeeping: the order of loading, the count
 // of windows, twips, menu arrays; the backend makes the things on screen.
 //
