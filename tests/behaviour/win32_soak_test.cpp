@@ -17,19 +17,12 @@
 #include <vector>
 
 #include "fixture.h"
+#include "soak.h"
 
 using namespace Value;
+using soak::Snapshot;
 
 namespace {
-
-// Events in one run, from a fixed seed; TESSELIN_SOAK_EVENTS asks for another count,
-// for a long run by hand.
-int eventCount() {
-  const char* count = std::getenv("TESSELIN_SOAK_EVENTS");
-  return count != nullptr ? std::atoi(count) : 2000;
-}
-constexpr std::mt19937::result_type kSeed = 20240611;
-constexpr int kBurst = 50;
 
 // The GDI objects this process holds, by kind. GetGuiResources answers 0 under
 // Wine 8, so the handle table is asked handle by handle: Wine's handles are an index
@@ -78,29 +71,6 @@ Memory memory() {
   if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return {-1, -1};
   return {static_cast<long>(counters.WorkingSetSize / 1024),
           static_cast<long>(counters.PagefileUsage / 1024)};
-}
-
-std::int32_t opponent(std::int32_t player) { return player == kFirstPlayer ? kSecondPlayer : kFirstPlayer; }
-
-// What a click on the main window may change.
-struct Snapshot {
-  int circles = 0;
-  int crosses = 0;
-  std::int32_t player = 0;
-  Value::State state{};
-  Value::Mode mode{};
-
-  static Snapshot now() {
-    return {Engine::stones(kFirstPlayer), Engine::stones(kSecondPlayer), CurrentPlayer, GameState, GameMode};
-  }
-  int stones() const { return circles + crosses; }
-  int of(std::int32_t code) const { return code == kFirstPlayer ? circles : crosses; }
-  bool operator==(const Snapshot&) const = default;
-};
-
-void PrintTo(const Snapshot& s, std::ostream* out) {
-  *out << s.circles << " circles, " << s.crosses << " crosses, " << s.player << " to move, state " << s.state
-       << ", mode " << s.mode;
 }
 
 // Keys for the menus, posted to the window as the keyboard's messages are: F10
@@ -157,15 +127,9 @@ class Win32SoakTest : public GameTest {
   }
   static HWND mainWindow() { return platform::win32::windowOf(window()); }
 
-  // Anywhere on the main window, or inside a cell that can take a stone: the board
-  // surface stands at (10, 22) and its cells at (6 + 20 * column, 6 + 20 * row).
   driver::Point mainWindowPoint() {
-    if (uniform(0, 1) == 0) return {uniform(0, 194), uniform(0, 311)};
-    const int column = uniform(0, 7);
-    int row = 7;
-    while (row >= 0 && Engine::getBordState(column, row) != 0) --row;
-    if (row < 0) row = uniform(0, 7);
-    return {10 + 6 + 20 * column + uniform(0, 18), 22 + 6 + 20 * row + uniform(0, 18)};
+    const soak::Point at = soak::mainWindowPoint(random_);
+    return {at.x, at.y};
   }
   void clickMainWindow() {
     const driver::Point at = mainWindowPoint();
@@ -183,42 +147,6 @@ class Win32SoakTest : public GameTest {
     chooseByKeys(mainWindow(), std::vector<WPARAM>{VK_RIGHT, VK_DOWN, VK_DOWN, VK_RIGHT} + downs(index));
   }
   void chooseAboutByKeys() { chooseByKeys(mainWindow(), {VK_RIGHT, VK_RIGHT, VK_DOWN}); }
-
-  // What a click on the main window may have done to the stones and the turn.
-  static void checkClick(const Snapshot& before, const Snapshot& after) {
-    if (before.state == kFinished) {
-      // Outside the bounds nothing; on the board or the banner a new game.
-      if (after != before) {
-        EXPECT_EQ(after.stones(), 0) << ::testing::PrintToString(before);
-        EXPECT_EQ(after.player, kFirstPlayer);
-        EXPECT_EQ(after.state, kInPlay);
-      }
-      return;
-    }
-    const std::int32_t mover = before.player, other = opponent(mover);
-    switch (after.stones() - before.stones()) {
-      case 0:  // refused, or outside the bounds
-        EXPECT_EQ(after, before);
-        break;
-      case 1:  // a stone that ended the game, or the computer found no cell, or two players
-        EXPECT_EQ(after.of(mover), before.of(mover) + 1) << ::testing::PrintToString(before);
-        if (after.state == kFinished) {
-          EXPECT_EQ(after.player, mover);
-        } else {
-          EXPECT_TRUE(before.mode == kTwoPlayers || after.stones() == 64) << ::testing::PrintToString(before);
-          EXPECT_EQ(after.player, other);
-        }
-        break;
-      case 2:  // one player: the person's stone and the computer's reply
-        EXPECT_EQ(before.mode, kOnePlayer);
-        EXPECT_EQ(after.of(mover), before.of(mover) + 1) << ::testing::PrintToString(before);
-        EXPECT_EQ(after.of(other), before.of(other) + 1);
-        EXPECT_EQ(after.player, after.state == kFinished ? other : mover);
-        break;
-      default:
-        ADD_FAILURE() << ::testing::PrintToString(before) << " -> " << ::testing::PrintToString(after);
-    }
-  }
 
   void checkBurst() const {
     // Every cell shows the tile of what the engine holds there, in the persistent
@@ -258,14 +186,14 @@ class Win32SoakTest : public GameTest {
     EXPECT_EQ(window().Enabled(), !form2().Loaded());
   }
 
-  std::mt19937 random_{kSeed};
+  std::mt19937 random_{soak::kSeed};
   int level_ = 0;
 };
 
 TEST_F(Win32SoakTest, RandomInputKeepsScreenTurnsMenusAndGdiObjectsInStep) {
-  const int events = eventCount();
+  const int events = soak::eventCount(2000);
   // The first tenth warms up: every window, picture and menu has been made once.
-  const int warmUp = std::max(kBurst, events / 10);
+  const int warmUp = std::max(soak::kBurst, events / 10);
   const Memory startMemory = memory();
   GdiObjects gdiAtStart{}, gdiAfterWarmUp{}, gdiAfterwards{};
   bool counted = false;
@@ -310,7 +238,7 @@ TEST_F(Win32SoakTest, RandomInputKeepsScreenTurnsMenusAndGdiObjectsInStep) {
         const Snapshot before = Snapshot::now();
         clickMainWindow();
         const Snapshot after = Snapshot::now();
-        checkClick(before, after);
+        soak::checkClick(before, after);
         wins += before.state == kInPlay && after.state == kFinished;
       } else if (kind < 75) {
         if (byKeys) {
@@ -346,7 +274,7 @@ TEST_F(Win32SoakTest, RandomInputKeepsScreenTurnsMenusAndGdiObjectsInStep) {
     }
     driver::settle();
     if (HasFailure()) FAIL() << "at event " << event;
-    if (event % kBurst == 0 || event == events) {
+    if (event % soak::kBurst == 0 || event == events) {
       checkBurst();
       if (HasFailure()) FAIL() << "after event " << event;
       // Counted only while the about window is closed, so that every count sees the

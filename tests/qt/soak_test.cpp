@@ -5,6 +5,8 @@
 // the main window is checked for what it may do to the stones and the turn; after
 // every burst the board on screen, the alternation of the stones and the menus must
 // still agree with the engine.
+#include "soak.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMainWindow>
@@ -22,17 +24,9 @@
 #include "game_fixture.h"
 
 using namespace Value;
+using soak::Snapshot;
 
 namespace {
-
-// Events in one run, from a fixed seed; TESSELIN_SOAK_EVENTS asks for another count,
-// for a long run by hand.
-int eventCount() {
-  const char* count = std::getenv("TESSELIN_SOAK_EVENTS");
-  return count != nullptr ? std::atoi(count) : 5000;
-}
-constexpr std::mt19937::result_type kSeed = 20240611;
-constexpr int kBurst = 50;
 
 // The resident memory of this process, in KiB.
 long residentKiB() {
@@ -53,29 +47,6 @@ int checkedIndex(const platform::MenuArray& array) {
   for (std::int16_t i = 0; i < array.Count(); ++i)
     if (platform::qt::actionOf(array(i))->isChecked()) checked = i, ++count;
   return count == 1 ? checked : -1;
-}
-
-std::int32_t opponent(std::int32_t player) { return player == kFirstPlayer ? kSecondPlayer : kFirstPlayer; }
-
-// What a click on the main window may change.
-struct Snapshot {
-  int circles = 0;
-  int crosses = 0;
-  std::int32_t player = 0;
-  Value::State state{};
-  Value::Mode mode{};
-
-  static Snapshot now() {
-    return {Engine::stones(kFirstPlayer), Engine::stones(kSecondPlayer), CurrentPlayer, GameState, GameMode};
-  }
-  int stones() const { return circles + crosses; }
-  int of(std::int32_t code) const { return code == kFirstPlayer ? circles : crosses; }
-  bool operator==(const Snapshot&) const = default;
-};
-
-void PrintTo(const Snapshot& s, std::ostream* out) {
-  *out << s.circles << " circles, " << s.crosses << " crosses, " << s.player << " to move, state " << s.state
-       << ", mode " << s.mode;
 }
 
 class SoakTest : public GameTest {
@@ -107,51 +78,9 @@ class SoakTest : public GameTest {
   static QWidget* mainArea() { return platform::qt::windowOf(window())->centralWidget(); }
   static QWidget* aboutArea() { return platform::qt::windowOf(form2())->centralWidget(); }
 
-  // Anywhere on the main window, or inside a cell that can take a stone: the board
-  // surface stands at (10, 22) and its cells at (6 + 20 * column, 6 + 20 * row).
   QPoint mainWindowPoint() {
-    if (uniform(0, 1) == 0) return {uniform(0, 194), uniform(0, 311)};
-    const int column = uniform(0, 7);
-    int row = 7;
-    while (row >= 0 && Engine::getBordState(column, row) != 0) --row;
-    if (row < 0) row = uniform(0, 7);
-    return {10 + 6 + 20 * column + uniform(0, 18), 22 + 6 + 20 * row + uniform(0, 18)};
-  }
-
-  // What a click on the main window may have done to the stones and the turn.
-  static void checkClick(const Snapshot& before, const Snapshot& after) {
-    if (before.state == kFinished) {
-      // Outside the bounds nothing; on the board or the banner a new game.
-      if (after != before) {
-        EXPECT_EQ(after.stones(), 0) << ::testing::PrintToString(before);
-        EXPECT_EQ(after.player, kFirstPlayer);
-        EXPECT_EQ(after.state, kInPlay);
-      }
-      return;
-    }
-    const std::int32_t mover = before.player, other = opponent(mover);
-    switch (after.stones() - before.stones()) {
-      case 0:  // refused, or outside the bounds
-        EXPECT_EQ(after, before);
-        break;
-      case 1:  // a stone that ended the game, or the computer found no cell, or two players
-        EXPECT_EQ(after.of(mover), before.of(mover) + 1) << ::testing::PrintToString(before);
-        if (after.state == kFinished) {
-          EXPECT_EQ(after.player, mover);
-        } else {
-          EXPECT_TRUE(before.mode == kTwoPlayers || after.stones() == 64) << ::testing::PrintToString(before);
-          EXPECT_EQ(after.player, other);
-        }
-        break;
-      case 2:  // one player: the person's stone and the computer's reply
-        EXPECT_EQ(before.mode, kOnePlayer);
-        EXPECT_EQ(after.of(mover), before.of(mover) + 1) << ::testing::PrintToString(before);
-        EXPECT_EQ(after.of(other), before.of(other) + 1);
-        EXPECT_EQ(after.player, after.state == kFinished ? other : mover);
-        break;
-      default:
-        ADD_FAILURE() << ::testing::PrintToString(before) << " -> " << ::testing::PrintToString(after);
-    }
+    const soak::Point at = soak::mainWindowPoint(random_);
+    return {at.x, at.y};
   }
 
   void checkBurst() const {
@@ -179,12 +108,12 @@ class SoakTest : public GameTest {
     EXPECT_EQ(window().Enabled(), !form2().Loaded());
   }
 
-  std::mt19937 random_{kSeed};
+  std::mt19937 random_{soak::kSeed};
   int level_ = 0;
 };
 
 TEST_F(SoakTest, RandomClicksMenusAndAboutWindowsKeepScreenTurnsAndMenusInStep) {
-  const int events = eventCount();
+  const int events = soak::eventCount(5000);
   const long startKiB = residentKiB();
   int wins = 0, aboutClosed = 0, ignoredWhileAbout = 0;
   for (int event = 1; event <= events; ++event) {
@@ -206,7 +135,7 @@ TEST_F(SoakTest, RandomClicksMenusAndAboutWindowsKeepScreenTurnsAndMenusInStep) 
         const Snapshot before = Snapshot::now();
         click(mainArea(), mainWindowPoint(), anyButton());
         const Snapshot after = Snapshot::now();
-        checkClick(before, after);
+        soak::checkClick(before, after);
         wins += before.state == kInPlay && after.state == kFinished;
       } else if (kind < 75) {
         choose(window().M_NewGame);
@@ -222,7 +151,7 @@ TEST_F(SoakTest, RandomClicksMenusAndAboutWindowsKeepScreenTurnsAndMenusInStep) 
     }
     settle();
     if (HasFailure()) FAIL() << "at event " << event;
-    if (event % kBurst == 0 || event == events) {
+    if (event % soak::kBurst == 0 || event == events) {
       checkBurst();
       if (HasFailure()) FAIL() << "after event " << event;
     }
