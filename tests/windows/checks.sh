@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # What the file and screenshot checks share, sourced by each: failures counted
 # rather than ending the script, so that one run names every fault, a summary
-# with the exit status, and the look at a PE file's imports.
+# with the exit status, the look at a PE file's imports, and Tesselin.exe started
+# under Wine with its window found.
 
 failures=0
 fail() {
@@ -31,4 +32,18 @@ check_imports() {
     for s in $allowed; do [ "${d,,}" = "${s,,}" ] && ok=1; done
     [ "$ok" -eq 1 ] || fail "imports $d, which is no system DLL"
   done
+}
+
+# Starts Tesselin.exe of the folder $1 in the check's Wine session ($session, with
+# the scripts in $here) with its output in the file $2, where nothing of it can keep
+# the check's own output open; it ends with the check. Sets `window` and the
+# window's X, Y, WIDTH and HEIGHT.
+start_tesselin() {
+  cd "$1"
+  # Not through a shell function: $! must be the process that the trap ends.
+  bash "$here/wine_session.sh" run "$session" wine Tesselin.exe >"$2" 2>&1 &
+  program=$!
+  trap 'kill $program 2>/dev/null || true; wait $program 2>/dev/null || true' EXIT
+  window=$(run timeout 60 xdotool search --sync --onlyvisible --name '^Tesselin Game$' | head -1)
+  eval "$(run xdotool getwindowgeometry --shell "$window")"
 }

@@ -14,13 +14,7 @@ run() { bash "$here/wine_session.sh" run "$session" "$@"; }
 
 source "$(dirname "$0")/checks.sh"
 
-cd "$bin"
-bash "$here/wine_session.sh" run "$session" wine Tesselin.exe >"$shots.log" 2>&1 &
-program=$!
-trap 'kill $program 2>/dev/null || true; wait $program 2>/dev/null || true' EXIT
-
-window=$(run timeout 60 xdotool search --sync --onlyvisible --name '^Tesselin Game$' | head -1)
-eval "$(run xdotool getwindowgeometry --shell "$window")"
+start_tesselin "$bin" "$shots.log"
 border=$(((WIDTH - 195) / 2))
 left=$((X + border)) top=$((Y + HEIGHT - border - 312)) menu=$((HEIGHT - 2 * border - 312))
 [ "$menu" -gt 0 ] || fail "the window is $WIDTH x $HEIGHT, with no room for a menu bar"

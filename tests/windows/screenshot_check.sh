@@ -21,14 +21,7 @@ pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 empty=$(pixel "$tiles" 3 3) circle=$(pixel "$tiles" 25 3) cross=$(pixel "$tiles" 47 3)
 echo "tile fields: empty $empty, circle $circle, cross $cross"
 
-# Its output goes to a file: nothing of it may keep the test's own output open.
-cd "$bin"
-bash "$here/wine_session.sh" run "$session" wine Tesselin.exe >"$shot.log" 2>&1 &
-program=$!
-trap 'kill $program 2>/dev/null || true; wait $program 2>/dev/null || true' EXIT
-
-window=$(run timeout 60 xdotool search --sync --onlyvisible --name '^Tesselin Game$' | head -1)
-eval "$(run xdotool getwindowgeometry --shell "$window")"
+start_tesselin "$bin" "$shot.log"
 echo "window $window at $X,$Y, $WIDTH x $HEIGHT"
 # The X window holds the client area at its bottom, the menu bar above it and,
 # where Wine draws the frame itself, a border around both.
