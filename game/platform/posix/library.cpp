@@ -57,17 +57,15 @@ struct Trial {
   int copy = -1;    // the sealed copy of the file that its loader took
 };
 
-// Every library once declared, with its trial; nothing yet for a library whose
-// trial has not begun.
-std::map<std::string, Trial>& declared() {
-  static std::map<std::string, Trial> libraries;
-  return libraries;
-}
-
-// Handles of the libraries loaded so far, by the name the program declared.
-std::map<std::string, void*>& loaded() {
-  static std::map<std::string, void*> libraries;
-  return libraries;
+// Every library the program has declared or loaded: its trial, from start-up to the
+// first call, and then its handle.
+struct Library {
+  Trial trial;
+  void* handle = nullptr;
+};
+std::map<std::string, Library>& libraries() {
+  static std::map<std::string, Library> all;
+  return all;
 }
 
 [[noreturn]] void notLoaded(const std::string& library, const std::string& why) {
@@ -226,37 +224,34 @@ void* finishTrial(const std::string&, Trial&) { return nullptr; }
 #endif
 
 void* loadLibrary(const char* library) {
-  auto& libraries = loaded();
-  if (auto it = libraries.find(library); it != libraries.end()) return it->second;
-  void* handle = nullptr;
-  auto trial = declared().find(library);
-  if (trial != declared().end() && trial->second.child > 0) {
-    handle = finishTrial(library, trial->second);
-    trial->second = {};
+  Library& entry = libraries()[library];
+  if (entry.handle != nullptr) return entry.handle;
+  if (entry.trial.child > 0) {
+    entry.handle = finishTrial(library, entry.trial);
+    entry.trial = {};
   } else {
     // Not tried at start-up: loaded at once. A name without a slash: dlopen looks
     // along the program's own search path (this code is linked into it), then in
     // the system's cache and default folders; never in the current folder.
     const std::string file = fileName(library);
-    handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
+    entry.handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (entry.handle == nullptr) {
       const char* why = dlerror();
       notLoaded(library, (why != nullptr ? std::string(why) : file) + unreadableHint(file));
     }
   }
-  libraries.emplace(library, handle);
-  return handle;
+  return entry.handle;
 }
 
 }  // namespace
 
-void DeclareLibrary(const char* library) { declared().try_emplace(library); }
+void DeclareLibrary(const char* library) { libraries().try_emplace(library); }
 
 void posix::TryDeclaredLibraries() {
 #ifndef __EMSCRIPTEN__
   // Before any thread: the child may use the loader and the heap freely.
-  for (auto& [library, trial] : declared())
-    if (trial.child < 0 && !loaded().contains(library)) beginTrial(library, trial);
+  for (auto& [library, entry] : libraries())
+    if (entry.trial.child < 0 && entry.handle == nullptr) beginTrial(library, entry.trial);
 #endif
 }
 
