@@ -4,7 +4,7 @@
 // The exported C functions are a thin shell over one process-wide Engine.
 //
 // Internal operations take plain values in the order player code, column, row,
-// and expect columns and rows in 0..7 (the cell accessor asserts it); the
+// and expect columns and rows in 0..7 (the cell accessor assumes it); the
 // operations behind the exports check their cell first and answer 0 for one
 // off the board.
 #pragma once
@@ -25,6 +25,14 @@ inline constexpr std::int32_t kSecond = GRAVCOL_SECOND;
 inline constexpr std::int32_t kNoCandidate = GRAVCOL_NO_CANDIDATE;
 
 constexpr bool onBoard(std::int32_t x, std::int32_t y) { return x >= 0 && x < kSize && y >= 0 && y < kSize; }
+
+// A caller's guarantee: asserted in debug builds, and in the others told to the
+// optimiser, which then drops the bound tests that the guarantee settles.
+#if defined(NDEBUG) && (defined(__GNUC__) || defined(__clang__))
+#define GRAVCOL_ASSUME(condition) (static_cast<bool>(condition) ? void(0) : __builtin_unreachable())
+#else
+#define GRAVCOL_ASSUME(condition) assert(condition)
+#endif
 
 // The column and the row of a position number, row * 8 + column. Position
 // numbers are never negative, so mod and div are taken unsigned: a mask and a
@@ -78,13 +86,28 @@ class Engine {
 
  private:
   std::int32_t& cell(std::int32_t x, std::int32_t y) {
-    assert(onBoard(x, y));
+    GRAVCOL_ASSUME(onBoard(x, y));
     return bord[x * kSize + y];
   }
   std::int32_t cell(std::int32_t x, std::int32_t y) const {
-    assert(onBoard(x, y));
+    GRAVCOL_ASSUME(onBoard(x, y));
     return bord[x * kSize + y];
   }
+
+  // scoreCell's trial stone and the three run starts through it. While the
+  // stone stands nothing else writes the board, so none of its runs can
+  // change: each start finder walks once, as the stone goes in, and answers
+  // the counters and room tests of the four terms from here.
+  struct TrialStone {
+    bool standing = false;
+    std::int32_t p = 0, x = 0, y = 0;
+    std::int32_t horizontalStart = 0, risingStart = 0, fallingStart = 0;
+
+    bool isAt(std::int32_t code, std::int32_t col, std::int32_t row) const {
+      return standing && code == p && col == x && row == y;
+    }
+  };
+  TrialStone trial_{};
 
   RandomSource* random_;
 };

@@ -5,7 +5,8 @@
 // A start finder walks from the cell to one end of its run and answers that
 // end's position number; a counter walks back along the line from there. Each
 // walk tests the column, then the row, before it reads a cell, so none reads
-// beyond the edge of the board.
+// beyond the edge of the board. For scoreCell's trial stone a finder answers
+// from the start it found as the stone went in (TrialStone, engine.h).
 //
 // They are defined here, inline, because the move choice scores every
 // candidate through them: its translation unit compiles them into its own
@@ -17,12 +18,14 @@
 namespace gravcol {
 
 inline std::int32_t Engine::findHorizontalStart(std::int32_t p, std::int32_t x, std::int32_t y) const {
+  if (trial_.isAt(p, x, y)) return trial_.horizontalStart;
   std::int32_t best = y * kSize + x;
   for (std::int32_t col = x; col >= 0 && cell(col, y) == p; --col) best = y * kSize + col;
   return best;
 }
 
 inline std::int32_t Engine::findFallingStart(std::int32_t p, std::int32_t x, std::int32_t y) const {
+  if (trial_.isAt(p, x, y)) return trial_.fallingStart;
   std::int32_t best = y * kSize + x;
   for (std::int32_t col = x, row = y; col >= 0 && row >= 0 && cell(col, row) == p; --col, --row)
     best = row * kSize + col;
@@ -30,6 +33,7 @@ inline std::int32_t Engine::findFallingStart(std::int32_t p, std::int32_t x, std
 }
 
 inline std::int32_t Engine::findRisingStart(std::int32_t p, std::int32_t x, std::int32_t y) const {
+  if (trial_.isAt(p, x, y)) return trial_.risingStart;
   std::int32_t best = y * kSize + x;
   for (std::int32_t col = x, row = y; col < kSize && row >= 0 && cell(col, row) == p; ++col, --row)
     best = row * kSize + col;

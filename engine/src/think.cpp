@@ -40,18 +40,24 @@ void Engine::listCandidates(List& list, std::int32_t& count) const {
 // The weight of a run by its length: four or more 1000; one to three 1, 5, 25;
 // none 0.
 std::int32_t Engine::runWeight(std::int32_t n) {
-  constexpr std::int32_t kWeights[] = {0, 1, 5, 25};
+  static constexpr std::int32_t kWeights[] = {0, 1, 5, 25};
   if (n >= 4) return 1000;
   return n >= 1 ? kWeights[n] : 0;
 }
 
 // s is a candidate, so its cell is empty: a trial stone of p goes in, the
 // runs it would join are measured with it in place, and it comes out again.
-// Every run counts the trial stone, so every length is at least 1.
+// Every run counts the trial stone, so every length is at least 1. One trial
+// stone stands at a time; the three runs through it that have a start finder
+// are found as it goes in, and the terms' counters and room tests start there.
 std::int32_t Engine::scoreCell(std::int32_t p, std::int32_t s) {
+  GRAVCOL_ASSUME(s >= 0 && s < kSize * kSize);
+  GRAVCOL_ASSUME(!trial_.standing);
   const std::int32_t x = columnOf(s), y = rowOf(s);
   assert(cell(x, y) == 0);
   cell(x, y) = p;
+  trial_ = TrialStone{true, p, x, y, findHorizontalStart(p, x, y), findRisingStart(p, x, y),
+                      findFallingStart(p, x, y)};
   std::int32_t total = 0;
   const std::int32_t h = countHorizontal(p, x, y);
   if (isRoomHorizontal(p, x, y, h) != 0) total += runWeight(h);
@@ -62,6 +68,7 @@ std::int32_t Engine::scoreCell(std::int32_t p, std::int32_t s) {
   if (isRoomRising(p, x, y, r) != 0) total += runWeight(r);
   const std::int32_t f = countFallingDiagonal(p, x, y);
   if (isRoomFalling(p, x, y, f) != 0) total += runWeight(f);
+  trial_.standing = false;
   cell(x, y) = 0;
   return total;
 }

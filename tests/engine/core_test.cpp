@@ -194,6 +194,20 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"VerticalTestedAlongTheRowFails", {{100, 1, 7}}, 100, 58, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// While its trial stone stands, scoreCell's finders answer from the starts they
+// found as it went in; once it is out they walk the board as it is again. Here
+// each run through (2, 7) would start elsewhere with the stone in place.
+TEST_F(EngineTest, FindersAfterAScoreWalkTheBoardAgain) {
+  place({{100, 1, 7}, {100, 1, 6}, {200, 3, 7}, {100, 3, 6}});
+  EXPECT_EQ(e.scoreCell(100, 58), 5);  // only the rising two has room
+  for (const auto find : {&Engine::findHorizontalStart, &Engine::findRisingStart, &Engine::findFallingStart})
+    EXPECT_EQ((e.*find)(100, 2, 7), 58);
+  e.bord[2 * 8 + 7] = 100;
+  EXPECT_EQ(e.findHorizontalStart(100, 2, 7), 57);
+  EXPECT_EQ(e.findRisingStart(100, 2, 7), 51);
+  EXPECT_EQ(e.findFallingStart(100, 2, 7), 49);
+}
+
 // The room tests on their own: the board as given, the run's length passed
 // in. Each walks outward from both ends of the run named by its start finder;
 // the second walk starts n cells along the line from the start.
