@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -176,6 +177,9 @@ struct SearchCase {
   File inLib;          // in bin/../lib
   File inLibraryPath;  // in the one folder of LD_LIBRARY_PATH
   bool plays;
+  // That folder named through /usr/lib ("/usr/lib/../../tmp/..."), as a folder under
+  // it would be; the loader takes it in the variable's order all the same.
+  bool pathThroughUsrLib = false;
 };
 
 void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
@@ -192,8 +196,9 @@ TEST_P(EngineSearchTest, TheFileTheLoaderTakesDecides) {
   writeEngine(folder("lib"), c.inLib);
   writeEngine(libraryPath, c.inLibraryPath);
 
+  const std::string path = (c.pathThroughUsrLib ? "/usr/lib/../.." : "") + libraryPath.string();
   const Outcome outcome = run(programIn("tesselin_probe", bin), {"quit"},
-                              {{"QT_QPA_PLATFORM", "offscreen"}, {"LD_LIBRARY_PATH", libraryPath.string()}});
+                              {{"QT_QPA_PLATFORM", "offscreen"}, {"LD_LIBRARY_PATH", path}});
   if (c.plays) {
     expectShown(outcome);
   } else {
@@ -216,7 +221,12 @@ INSTANTIATE_TEST_SUITE_P(Folders, EngineSearchTest,
                                                       File::kTruncated, File::kNone, File::kNone, true},
                                            SearchCase{"DamagedBehindOneOfTheOtherClass", File::kNone,
                                                       File::kOtherClass, File::kNone, File::kTruncated,
-                                                      false}),
+                                                      false},
+                                           SearchCase{"DamagedInALibraryPathUnderUsrLib", File::kNone,
+                                                      File::kNone, File::kNone, File::kTruncated, false,
+                                                      true},
+                                           SearchCase{"WholeInALibraryPathUnderUsrLib", File::kNone,
+                                                      File::kNone, File::kNone, File::kWhole, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Files under the engine's name that are no engine: each ends in the library error,
@@ -312,6 +322,50 @@ TEST_F(BrokenProcessTest, ACacheThatBlocksOrHasNoEndIsReportedAsNoEngine) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   expectNotLoaded(runWithCache(program, fifo, scratch_.path() / "runtime"), "did not finish");
   expectNotLoaded(runWithCache(program, "/dev/zero", scratch_.path() / "runtime"), "No such file");
+}
+
+// The first of `names` that exists, or an empty path.
+fs::path firstExisting(std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (fs::exists(name)) return name;
+  return {};
+}
+
+// A cache that lists the engine twice, for this machine's 64-bit programs and for
+// 32-bit x86 ones (made here with binutils and ldconfig, the 32-bit library empty
+// but for its name and its need of libc.so.6): the loader takes the entry of its own
+// architecture, and its file decides, whole, cut short or missing.
+TEST_F(BrokenProcessTest, TheCacheEntryOfTheProgramsOwnArchitectureDecides) {
+  const fs::path ldconfig = firstExisting({"/sbin/ldconfig", "/usr/sbin/ldconfig"});
+  if (!haveMountNamespaces() || ldconfig.empty()) GTEST_SKIP() << "no namespaces or no ldconfig here";
+  const fs::path program = programIn("tesselin_probe", folder("bin"));
+  const fs::path lib32 = folder("lib32"), lib64 = folder("lib64"), libc32 = folder("libc32");
+  std::ofstream(scratch_.path() / "empty.s") << ".text\n";
+  const fs::path object = scratch_.path() / "empty.o";
+  ASSERT_EQ(::run({"as", "--32", "-o", object.string(), (scratch_.path() / "empty.s").string()}).status, 0);
+  ASSERT_EQ(::run({"ld", "-m", "elf_i386", "-shared", "-soname", "libc.so.6", "-o", (libc32 / "libc.so.6").string(),
+                 object.string()})
+                .status,
+            0);
+  ASSERT_EQ(::run({"ld", "-m", "elf_i386", "-shared", "-soname", kEngine.string(), "-o", (lib32 / kEngine).string(),
+                 object.string(), (libc32 / "libc.so.6").string()})
+                .status,
+            0);
+  writeEngine(lib64, File::kWhole);
+  std::ofstream(scratch_.path() / "ld.so.conf") << lib32.string() << "\n" << lib64.string() << "\n";
+  const fs::path cache = scratch_.path() / "ld.so.cache";
+  const Outcome made = ::run({ldconfig.string(), "-X", "-C", cache.string(), "-f",
+                            (scratch_.path() / "ld.so.conf").string()});
+  ASSERT_EQ(made.status, 0) << made.output();
+  const Outcome listed = ::run({ldconfig.string(), "-p", "-C", cache.string()});
+  ASSERT_NE(listed.out.find("(libc6) => " + (lib32 / kEngine).string()), std::string::npos) << listed.out;
+
+  const fs::path runtime = scratch_.path() / "runtime";
+  expectShown(runWithCache(program, cache, runtime));
+  writeTruncatedEngine(lib64, 4096);
+  expectNotLoaded(runWithCache(program, cache, runtime));
+  fs::remove(lib64 / kEngine);
+  expectNotLoaded(runWithCache(program, cache, runtime), "No such file");
 }
 
 // The program runs a sealed copy of the engine in a memory file: also where the
