@@ -59,23 +59,32 @@ class Engine {
   [[gnu::flatten]] std::int32_t Think(std::int32_t p);
   void setRndPer(std::int32_t percent) { rndPer = percent; }
 
-  // Run starts (position numbers) and run lengths through a cell.
-  std::int32_t findHorizontalStart(std::int32_t p, std::int32_t x, std::int32_t y) const;
-  std::int32_t findFallingStart(std::int32_t p, std::int32_t x, std::int32_t y) const;
-  std::int32_t findRisingStart(std::int32_t p, std::int32_t x, std::int32_t y) const;
-  std::int32_t countHorizontal(std::int32_t p, std::int32_t x, std::int32_t y) const;
-  std::int32_t countVertical(std::int32_t p, std::int32_t x, std::int32_t y) const;
-  std::int32_t countFallingDiagonal(std::int32_t p, std::int32_t x, std::int32_t y) const;
-  std::int32_t countRisingDiagonal(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  // Run starts (position numbers) and run lengths through a cell. These and the
+  // room tests below are defined in runs.h and compiled into each caller, never
+  // called: the move choice runs them 16 times a move, and no copy of them is
+  // left over to be linked (a WebAssembly side module would export it).
+  [[gnu::always_inline]] std::int32_t findHorizontalStart(std::int32_t p, std::int32_t x,
+                                                          std::int32_t y) const;
+  [[gnu::always_inline]] std::int32_t findFallingStart(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  [[gnu::always_inline]] std::int32_t findRisingStart(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  [[gnu::always_inline]] std::int32_t countHorizontal(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  [[gnu::always_inline]] std::int32_t countVertical(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  [[gnu::always_inline]] std::int32_t countFallingDiagonal(std::int32_t p, std::int32_t x,
+                                                           std::int32_t y) const;
+  [[gnu::always_inline]] std::int32_t countRisingDiagonal(std::int32_t p, std::int32_t x,
+                                                          std::int32_t y) const;
 
   // The computer's move.
   using List = std::array<std::int32_t, kSize>;
   void listCandidates(List& list, std::int32_t& count) const;
   std::int32_t scoreCell(std::int32_t p, std::int32_t s);
   static std::int32_t runWeight(std::int32_t n);
-  std::int32_t isRoomHorizontal(std::int32_t p, std::int32_t x, std::int32_t y, std::int32_t n) const;
-  std::int32_t isRoomRising(std::int32_t p, std::int32_t x, std::int32_t y, std::int32_t n) const;
-  std::int32_t isRoomFalling(std::int32_t p, std::int32_t x, std::int32_t y, std::int32_t n) const;
+  [[gnu::always_inline]] std::int32_t isRoomHorizontal(std::int32_t p, std::int32_t x, std::int32_t y,
+                                                       std::int32_t n) const;
+  [[gnu::always_inline]] std::int32_t isRoomRising(std::int32_t p, std::int32_t x, std::int32_t y,
+                                                   std::int32_t n) const;
+  [[gnu::always_inline]] std::int32_t isRoomFalling(std::int32_t p, std::int32_t x, std::int32_t y,
+                                                    std::int32_t n) const;
   static void sortByScore(List& list, List& scores, std::int32_t count);
   std::int32_t randomInt(std::int32_t n);
 
