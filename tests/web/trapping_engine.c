@@ -1,55 +1,25 @@
 /* SPDX-License-Identifier: MIT */
 /*
- * A stand-in for the browser's engine, served as Gravcol.wasm: the seven functions
- * over a board with the placement rule and no four in a row, and one of them that
- * traps (the wasm `unreachable`), as an engine with a fault would: Think, or
- * initBord when TRAP_IN_INITBORD is defined, which the program calls before its
- * first frame.
+ * A stand-in for the browser's engine, served as Gravcol.wasm (../stand_in_engine.c),
+ * with one function that traps (the wasm `unreachable`), as an engine with a fault
+ * would: Think, or initBord when TRAP_IN_INITBORD is defined, which the program
+ * calls before its first frame.
  */
-#include <stdint.h>
+#include "stand_in_engine.h"
 
-#define EXPORT __attribute__((visibility("default")))
-
-static int32_t board[8][8]; /* [column][row] */
-
-static int onBoard(int32_t column, int32_t row) { return column >= 0 && column <= 7 && row >= 0 && row <= 7; }
-
-EXPORT int32_t isSetStone(const int32_t* column, const int32_t* row) {
-  if (!onBoard(*column, *row) || board[*column][*row] != 0) return 0;
-  return *row == 7 || board[*column][*row + 1] != 0;
-}
-
-EXPORT int32_t setStone(const int32_t* player, const int32_t* column, const int32_t* row) {
-  if (!isSetStone(column, row)) return 0;
-  board[*column][*row] = *player;
-  return 1;
-}
-
-EXPORT void initBord(void) {
 #ifdef TRAP_IN_INITBORD
-  __builtin_trap();
+#define TRAPPING "initBord"
+#else
+#define TRAPPING "Think"
 #endif
-  for (int column = 0; column < 8; ++column)
-    for (int row = 0; row < 8; ++row) board[column][row] = 0;
+
+/* Compared here, not with strcmp: a side module gets from the program only what it
+ * exports, and it exports no C library. */
+void standInEntered(const char* function) {
+  const char* trapping = TRAPPING;
+  while (*function != '\0' && *function == *trapping) ++function, ++trapping;
+  if (*function == *trapping) __builtin_trap();
 }
 
-EXPORT int32_t getBordState(const int32_t* column, const int32_t* row) {
-  return onBoard(*column, *row) ? board[*column][*row] : 0;
-}
-
-EXPORT int32_t isEndGame(const int32_t* player, const int32_t* column, const int32_t* row) {
-  (void)player;
-  (void)column;
-  (void)row;
-  return 0;
-}
-
-EXPORT int32_t Think(const int32_t* player) {
-  (void)player;
-#ifndef TRAP_IN_INITBORD
-  __builtin_trap();
-#endif
-  return 7 * 8; /* the first column's lowest cell, never reached by a stone here */
-}
-
-EXPORT void setRndPer(const int32_t* percent) { (void)percent; }
+/* The first column's lowest cell, never reached by a stone here. */
+int32_t standInThinkAnswer(void) { return 7 * 8; }
