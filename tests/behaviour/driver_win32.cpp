@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "win32_menu_items.h"
 
 namespace driver {
 
@@ -181,21 +182,6 @@ SIZE dibSizeOf(platform::HDC hdc) {
 Rgb rgbOf(std::uint32_t word) {
   return {static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
           static_cast<std::uint8_t>(word)};
-}
-
-void collectMenu(HMENU menu, const std::string& indent, std::vector<std::string>& lines) {
-  const int count = GetMenuItemCount(menu);
-  for (int i = 0; i < count; ++i) {
-    wchar_t text[256] = {};
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_SUBMENU;
-    info.dwTypeData = text;
-    info.cch = 255;
-    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-    lines.push_back(indent + ((info.fType & MFT_SEPARATOR) ? std::string("-") : narrow(text)));
-    if (info.hSubMenu != nullptr) collectMenu(info.hSubMenu, indent + "  ", lines);
-  }
 }
 
 Rect scaled(RECT r, int dpi) {
@@ -383,7 +369,11 @@ bool keptInFrontOf(const platform::Form& form, const platform::Form& owner) {
 std::vector<std::string> menuTree(const platform::Form& form) {
   std::vector<std::string> lines;
   HMENU bar = GetMenu(platform::win32::windowOf(form));
-  if (bar != nullptr) collectMenu(bar, "", lines);
+  if (bar != nullptr)
+    visitMenuItems(bar, [&](const Win32MenuItem& item) {
+      lines.push_back(std::string(2 * static_cast<std::size_t>(item.depth), ' ') +
+                      ((item.type & MFT_SEPARATOR) ? std::string("-") : narrow(item.caption.c_str())));
+    });
   return lines;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "win32_menu_items.h"
 
 namespace {
 
@@ -18,20 +19,6 @@ struct ItemView {
   std::wstring caption;
   bool drawnByWindow = false;
 };
-
-void collect(HMENU menu, std::vector<ItemView>& items) {
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    wchar_t text[256] = {};
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_SUBMENU;
-    info.dwTypeData = text;
-    info.cch = 255;
-    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-    if ((info.fType & MFT_SEPARATOR) == 0) items.push_back({text, (info.fType & MFT_OWNERDRAW) != 0});
-    if (info.hSubMenu != nullptr) collect(info.hSubMenu, items);
-  }
-}
 
 // Whether the system's menu font has a glyph for every character of the caption,
 // the access key's "&" left out.
@@ -60,7 +47,11 @@ class Win32MenuFontTest : public GameTest {};
 
 TEST_F(Win32MenuFontTest, ItemsTheMenuFontCannotShowAreDrawnByTheWindow) {
   std::vector<ItemView> items;
-  collect(GetMenu(platform::win32::windowOf(window())), items);
+  driver::visitMenuItems(GetMenu(platform::win32::windowOf(window())),
+                         [&](const driver::Win32MenuItem& item) {
+                           if ((item.type & MFT_SEPARATOR) == 0)
+                             items.push_back({item.caption, (item.type & MFT_OWNERDRAW) != 0});
+                         });
   ASSERT_EQ(items.size(), 13u);  // 3 on the bar, 2 + 2 + 2 + 3 + 1 below
   for (std::size_t i = 0; i < items.size(); ++i) {
     // The caption stays the item's text either way.
