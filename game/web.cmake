@@ -33,10 +33,25 @@ foreach(picture ${TESSELIN_PICTURES})
   list(APPEND site_copies ${TESSELIN_SITE}/art/${file})
   list(APPEND site_files art/${file})
 endforeach()
+foreach(icon ${TESSELIN_WEB_ICONS})
+  get_filename_component(file ${icon} NAME)
+  add_custom_command(OUTPUT ${TESSELIN_SITE}/art/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${TESSELIN_SITE}/art/${file}
+    DEPENDS ${icon}
+    VERBATIM)
+  list(APPEND site_copies ${TESSELIN_SITE}/art/${file})
+  list(APPEND site_files art/${file})
+endforeach()
+# The service worker names the set of files after their content, so it is written
+# last, after every other file of the build (site_worker.cmake).
 list(PREPEND site_files ./)
-list(TRANSFORM site_files REPLACE "^(.+)$" "'\\1'")
-list(JOIN site_files ", " TESSELIN_SITE_FILES)
-set(TESSELIN_SITE_VERSION ${PROJECT_VERSION})
-configure_file(${TESSELIN_WEB_DIR}/service-worker.js ${TESSELIN_SITE}/service-worker.js @ONLY)
-add_custom_target(tesselin_site ALL DEPENDS ${site_copies})
+list(REMOVE_ITEM site_files index.html)
+add_custom_command(OUTPUT ${TESSELIN_SITE}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${TESSELIN_SITE} "-DFILES=${site_files}"
+          -DTEMPLATE=${TESSELIN_WEB_DIR}/service-worker.js -DOUT=${TESSELIN_SITE}/service-worker.js
+          -P ${TESSELIN_WEB_DIR}/site_worker.cmake
+  DEPENDS ${site_copies} ${TESSELIN_SITE}/index.html Tesselin gravcol_side_module
+          ${TESSELIN_WEB_DIR}/service-worker.js ${TESSELIN_WEB_DIR}/site_worker.cmake
+  VERBATIM)
+add_custom_target(tesselin_site ALL DEPENDS ${site_copies} ${TESSELIN_SITE}/service-worker.js)
 add_dependencies(tesselin_site Tesselin)

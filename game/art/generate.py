@@ -507,6 +507,16 @@ def icon(size):
     return c.result()
 
 
+def maskable_icon(size):
+    """The launcher's adaptive icon: the ground to every edge, since the launcher
+    cuts its own shape out of it, and the head inside the middle circle of 80 %
+    that every such shape keeps."""
+    c = Canvas(size, size, ICON_GROUND + (255,), 'RGBA')
+    k = size * 0.58 / 90
+    mascot(c, (size - 90 * k) / 2, (size - 90 * k) / 2, k, head_only=True)
+    return c.result()
+
+
 # The sizes of the Windows program's icon: the window's caption and taskbar, the
 # desktop's large icons and Explorer's largest view.
 ICO_SIZES = (16, 32, 48, 256)
@@ -555,8 +565,10 @@ def main():
     out = parser.parse_args().out
     pictures = {'background': background(), 'tiles': tiles(), 'marks': marks(),
                 'banner': banner(), 'about': about()}
-    for size in (16, 32, 48, 64, 128, 256):
+    # 192 and 512 only for the web site's manifest, which launchers read.
+    for size in (16, 32, 48, 64, 128, 192, 256, 512):
         pictures['icon-%d' % size] = icon(size)
+    pictures['icon-maskable-512'] = maskable_icon(512)
     for name, img in pictures.items():
         img.save(os.path.join(out, name + '.png'), optimize=True)
         if not name.startswith('icon'):

@@ -155,7 +155,7 @@ EM_JS(int, js_text, (int what, int id, char* buffer, int size), {
 
 // The canvas of a surface, RGBA, width x height.
 EM_JS(void, js_presented, (int id, unsigned char* rgba), {
-  var canvas = Tesselin.surfaces[id].canvas;
+  var canvas = Tesselin.surfaces[id].view.canvas;
   HEAPU8.set(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data, rgba);
 });
 

@@ -54,7 +54,9 @@ def serve(folder):
 class Browser:
     """One headless Chromium with a profile of its own, and its first tab."""
 
-    def __init__(self, ratio=1.0, width=480, height=560):
+    def __init__(self, ratio=1.0, width=480, height=560, touch=False):
+        """touch: a phone's or a tablet's screen, its viewport width x height: a
+        coarse pointer that taps (tap()), no mouse, the page laid out as on a phone."""
         self.profile = tempfile.mkdtemp(prefix="tesselin-chromium-")
         port = free_port()
         self.process = subprocess.Popen(
@@ -82,7 +84,9 @@ class Browser:
         self.send("Page.enable")
         self.send("Runtime.enable")
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=ratio, mobile=False)
+                  deviceScaleFactor=ratio, mobile=touch)
+        if touch:
+            self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         self.ratio = ratio
 
     def close(self):
@@ -153,6 +157,11 @@ class Browser:
     def click(self, x, y, button="left", clicks=1):
         self.press(x, y, button, clicks)
         self.release(x, y, button, clicks)
+
+    def tap(self, x, y):
+        """A finger's tap at CSS pixels of the page (touch screens only)."""
+        self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def key(self, key, code=None, modifiers=0, vk=0):
         params = dict(key=key, code=code or key, modifiers=modifiers, windowsVirtualKeyCode=vk)

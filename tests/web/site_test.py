@@ -7,6 +7,7 @@ program's end, a site without its engine, and the site reloaded offline.
     site_test.py SITE_FOLDER ART_FOLDER [unittest arguments]
 """
 
+import math
 import os
 import shutil
 import sys
@@ -136,25 +137,156 @@ class Site(unittest.TestCase):
             "(() => { const e = document.getElementById('ended'); return e.hidden ? null : e.dataset.status; })()")
 
 
+def composite(stones=None):
+    """The client area as the game draws it, by game pixel: the background, and the
+    board surface over it."""
+    image = [list(row) for row in png.load(os.path.join(ART, "background.png"))]
+    board = expected_board(stones or {})
+    x0, y0, w, h = BOARD
+    for y in range(h):
+        image[y0 + y][x0:x0 + w] = board[y]
+    return image
+
+
+# The screen scales to check: the common ones of laptops and phones, whole and not.
+RATIOS = (1.0, 1.25, 1.5, 1.75, 2.0, 2.25, 2.625, 3.0, 3.5)
+
+
 class Pictures(Site):
-    def test_pictures_exact_at_each_ratio(self):
-        background = png.load(os.path.join(ART, "background.png"))
-        for ratio in (1.0, 1.5, 2.0, 3.0):
+    def check_every_device_pixel(self, screen, picture, unit=None):
+        """Every device pixel of the client area shows one picture pixel's colour,
+        one of those that lie under it: never a blend of two. A canvas's edge may
+        land half a device pixel either way, so those within half a device pixel
+        count as under it."""
+        left, top, u = self.client()
+        unit = unit or u
+        r = self.browser.ratio
+        # The device pixels wholly inside the client area: the window's border may
+        # take those that it shares.
+        x0, y0 = math.ceil(left * r - 1e-3), math.ceil(top * r - 1e-3)
+        x1, y1 = math.floor((left + 195 * unit) * r + 1e-3), math.floor((top + 312 * unit) * r + 1e-3)
+        reach = 0.5 / (r * unit)
+
+        def under(d, start, size):
+            a = (d / r - start) / unit - reach
+            b = ((d + 1) / r - start) / unit + reach
+            return range(max(0, int(a)), min(size, int(b) + 1))
+
+        columns = [under(x, left, 195) for x in range(x0, x1)]
+        for y in range(y0, y1):
+            rows = under(y, top, 312)
+            line = screen[y]
+            for i, x in enumerate(range(x0, x1)):
+                colour = line[x]
+                if not any(picture[gy][gx] == colour for gy in rows for gx in columns[i]):
+                    self.fail(f"device pixel ({x - x0}, {y - y0}) of the client area shows {colour},"
+                              f" no picture pixel under it")
+
+    def test_crisp_and_of_its_size_at_each_ratio(self):
+        picture = composite()
+        for ratio in RATIOS:
+            with self.subTest(ratio=ratio):
+                self.browser.close()
+                self.ratio = ratio
+                self.browser = browser.Browser(ratio, 220, 380)
+                self.start()
+                left, top, unit = self.client()
+                # The size of the desktop programs at this scale, as the page's text.
+                self.assertAlmostEqual(unit, 1, delta=0.02)
+                height = self.browser.evaluate("document.querySelector('.window.framed .client').getBoundingClientRect().height")
+                self.assertAlmostEqual(height, 312, delta=312 * 0.02)
+                self.check_every_device_pixel(self.screen(), picture)
+
+    def test_press_counts_on_the_pixel_shown(self):
+        # Picture pixel 23 of the board is column 0's, 25 column 1's: the device
+        # pixels on either side of the cells' border play in the column they show.
+        for ratio in (1.75, 2.625, 3.5):
             with self.subTest(ratio=ratio):
                 self.browser.close()
                 self.ratio = ratio
                 self.browser = browser.Browser(ratio)
                 self.start()
+                self.menu("ゲーム設定", "ゲームモード", "2Pモード")
+                for column, (shown, last) in enumerate(((23, True), (25, False))):
+                    x = self.browser.evaluate(f"""(() => {{
+                      const view = Object.values(Tesselin.surfaces).find(s => s.width === 175).view;
+                      const r = view.canvas.getBoundingClientRect();
+                      const devices = [...Array(view.deviceWidth).keys()]
+                        .filter(d => Math.floor((d + 0.5) * 175 / view.deviceWidth) === {shown});
+                      const d = devices[{'devices.length - 1' if last else '0'}];
+                      return r.left + (d + 0.5) * r.width / view.deviceWidth;
+                    }})()""")
+                    _, y = self.cell_point(0, 7)
+                    self.browser.click(x, y)
+                    self.assertEqual(self.stone_columns(), list(range(column + 1)))
+
+    def stone_columns(self):
+        """The columns with a stone on the bottom row, as the engine has them."""
+        return self.browser.evaluate("""(() => {
+          const engine = LDSO.loadedLibsByName['Gravcol.wasm'].module;
+          const at = Module._malloc(8), columns = [];
+          for (let c = 0; c < 8; ++c) {
+            HEAP32[at >> 2] = c; HEAP32[(at >> 2) + 1] = 7;
+            if (engine.getBordState(at, at + 4) !== 0) columns.push(c);
+          }
+          return columns;
+        })()""")
+
+
+class Phone(Site):
+    """A touch screen: the window as large as the viewport takes, crisp, played by tap."""
+
+    def open_phone(self, ratio, width, height):
+        self.browser.close()
+        self.ratio = ratio
+        self.browser = browser.Browser(ratio, width, height, touch=True)
+        self.start()
+
+    def window_box(self):
+        return self.browser.evaluate("""(() => {
+          const r = document.querySelector('.window.framed').getBoundingClientRect();
+          return [r.left, r.top, r.right, r.bottom, document.documentElement.scrollWidth, innerWidth];
+        })()""")
+
+    def test_fills_the_viewport_crisply_in_portrait_and_landscape(self):
+        picture = composite()
+        for ratio, width, height in ((2.625, 390, 844), (3.0, 390, 844), (1.75, 412, 915), (2.625, 844, 390)):
+            with self.subTest(ratio=ratio, width=width, height=height):
+                self.open_phone(ratio, width, height)
                 left, top, unit = self.client()
-                # The largest whole number of device pixels to the game pixel.
-                self.assertEqual(round(unit * ratio), max(1, int(ratio)))
-                shown = self.game_pixels(self.screen(), 0, 0, 195, 312)
-                x0, y0, w, h = BOARD
-                for y in range(312):
-                    for x in range(195):
-                        if not (x0 <= x < x0 + w and y0 <= y < y0 + h):
-                            self.assertEqual(shown[y][x], background[y][x], f"background pixel ({x}, {y})")
-                self.assertBoard({})
+                x0, y0, x1, y1, scroll, across = self.window_box()
+                # Whole, with no scrolling across, and a scale that nothing larger would fit.
+                self.assertGreaterEqual(x0, 0)
+                self.assertLessEqual(x1, width + 0.01)
+                self.assertLessEqual(y1, height + 0.01)
+                self.assertEqual(scroll, across)
+                grown = (unit + 1 / ratio) / unit
+                self.assertTrue((x1 - x0) * grown > width or (y1 - y0) * grown > height)
+                if width < height:
+                    self.assertGreaterEqual(20 * unit, 32, "a cell of the board in CSS pixels")
+                    # Whole device pixels to the game pixel where that fits.
+                    self.assertAlmostEqual(unit * ratio, round(unit * ratio), delta=1e-6)
+                self.check_every_device_pixel = Pictures.check_every_device_pixel.__get__(self)
+                self.check_every_device_pixel(self.screen(), picture, unit)
+
+    def test_played_and_the_menus_opened_by_tap(self):
+        self.open_phone(2.625, 390, 844)
+        b = self.browser
+        for caption in ("ゲーム設定", "ゲームモード", "2Pモード"):
+            x, y = b.evaluate(f"""(() => {{
+              const item = [...document.querySelectorAll('.window.framed .item')]
+                .find(e => e.querySelector('.label').textContent === {caption!r});
+              const r = item.querySelector('.label').getBoundingClientRect();
+              return [r.left + r.width / 2, r.top + r.height / 2];
+            }})()""")
+            b.tap(x, y)
+        self.assertEqual(self.checked("2Pモード"), "true")
+        self.assertTrue(b.evaluate("document.querySelector('.item.open') === null"))
+        # Two quick taps on neighbouring cells are two moves, not a double-tap.
+        for column in (0, 1):
+            b.tap(*self.cell_point(column, 7))
+        self.assertEqual(Pictures.stone_columns(self), [0, 1])
+        self.assertAlmostEqual(b.evaluate("visualViewport.scale"), 1)
 
 
 class Game(Site):
@@ -197,14 +329,17 @@ class Game(Site):
                      if shown[MARGIN + 1 + PITCH * r + 5][MARGIN + 1 + PITCH * c + 5] != expected_board({})[MARGIN + 1 + PITCH * r + 5][MARGIN + 1 + PITCH * c + 5]]
         self.assertEqual(len(differing), 2, differing)
 
-    def test_second_press_of_a_double_click_plays_nothing(self):
-        self.start()
-        self.menu("ゲーム設定", "ゲームモード", "2Pモード")
-        x, y = self.cell_point(0, 7)
-        self.browser.click(x, y, clicks=1)
-        x, y = self.cell_point(1, 7)
-        self.browser.click(x, y, clicks=2)
-        self.assertBoard({(0, 7): "circle"})
+    def test_second_press_of_a_double_click_plays_only_where_it_is_a_press(self):
+        # The browser counts both as a double-click; only the one whose presses lie
+        # together is one, as on the desktops.
+        for second, stones in (((0, 7), {(0, 7): "circle"}),
+                               ((1, 7), {(0, 7): "circle", (1, 7): "cross"})):
+            with self.subTest(second=second):
+                self.start()
+                self.menu("ゲーム設定", "ゲームモード", "2Pモード")
+                self.browser.click(*self.cell_point(0, 7), clicks=1)
+                self.browser.click(*self.cell_point(*second), clicks=2)
+                self.assertBoard(stones)
 
     def test_press_that_closes_a_menu_plays_nothing(self):
         self.start()

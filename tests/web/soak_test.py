@@ -39,7 +39,7 @@ BOARD_CHECK = """(() => {
     }
   }
   const board = Object.values(Tesselin.surfaces).find(s => s.width === 175 && s.height === 174);
-  const shown = board.canvas.getContext('2d').getImageData(0, 0, 175, 174).data;
+  const shown = board.view.canvas.getContext('2d').getImageData(0, 0, 175, 174).data;
   const tiles = Tesselin.pictures[':/art/tiles.png'];
   const expected = new Uint8ClampedArray(175 * 174 * 4);
   for (let i = 0; i < 175 * 174; ++i) expected.set([255, 231, 228, 255], i * 4);
