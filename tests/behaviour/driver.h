@@ -75,6 +75,10 @@ void click(const platform::Form& form, int x, int y, Button button = Button::kLe
 // where it is while the first press closes the window above the box.
 void doubleClick(const platform::Form& form, int x, int y, const platform::PictureBox& box, float boxX,
                  float boxY);
+// Two presses and releases of the left button on the box, at `first` and then at
+// `second`, the second within the double-click time: the window system makes it a
+// double-click's only where it lands close enough to the first.
+void quickClicks(const platform::PictureBox& box, Point first, Point second);
 // Whether the menu bar of the window is in menu mode (a caption highlighted, as
 // F10 or Alt leaves it); leaves it again.
 bool menuBarActive(const platform::Form& form);

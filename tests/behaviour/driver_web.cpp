@@ -242,6 +242,13 @@ void doubleClick(const platform::Form& form, int x, int y, const platform::Pictu
   js_click("surface", surfaceId(box), boxX, boxY, 0, 2);
 }
 
+// The browser counts a quick second press as a double-click's wherever it lands
+// (a touch screen's tap as well): detail 2.
+void quickClicks(const platform::PictureBox& box, Point first, Point second) {
+  js_click("surface", surfaceId(box), first.x, first.y, 0, 1);
+  js_click("surface", surfaceId(box), second.x, second.y, 0, 2);
+}
+
 bool menuBarActive(const platform::Form& form) { return js_menu_bar_active(windowId(form)) != 0; }
 
 void choose(const platform::MenuItem& item) { js_choose(platform::BackendAccess::menuId(item)); }

@@ -7,13 +7,17 @@ program's end, a site without its engine, and the site reloaded offline.
     site_test.py SITE_FOLDER ART_FOLDER [unittest arguments]
 """
 
+import hashlib
 import math
 import os
+import re
 import shutil
+import struct
 import sys
 import tempfile
 import time
 import unittest
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
@@ -582,6 +586,97 @@ class Offline(Site):
         self.menu("ゲーム設定", "ゲームモード", "2Pモード")
         self.press_cell(0, 7)
         self.assertBoard({(0, 7): "circle"})
+
+
+class FromDisk(Site):
+    def test_opened_from_disk_plays_or_says_how_to_serve_it(self):
+        b = self.browser
+        b.open("file://" + os.path.join(os.path.abspath(SITE), "index.html"))
+        state = b.wait_for("""(() => {
+          if (document.querySelector('.window.framed:not([hidden]) .client')) return 'plays';
+          const served = document.getElementById('served');
+          return served && !served.hidden ? served.textContent : null;
+        })()""")
+        if state != "plays":
+            self.assertIn("python3 -m http.server", state)
+            self.assertNotIn("\n", state.strip())
+            self.assertIsNone(self.ended())
+
+
+def write_png(path, rows):
+    """Rows of (red, green, blue) as an 8-bit RGB PNG file."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+class Deploy(Site):
+    """A new build put where the old one was: a returning visitor gets every file of
+    it, and keeps playing it offline."""
+
+    MARKED = (100, 250)  # a background pixel that the new build changes
+    CHANGED = (1, 2, 3)
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="tesselin-site-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        shutil.copytree(SITE, self.folder, dirs_exist_ok=True)
+        super().setUp()
+
+    def rebuild(self):
+        """A picture changed and a byte more in each .wasm (a custom section), and the
+        worker's list of hashes written anew, as the build writes it."""
+        path = os.path.join(self.folder, "art", "background.png")
+        rows = png.load(path)
+        x, y = self.MARKED
+        rows[y][x] = self.CHANGED
+        write_png(path, rows)
+        for name in ("Tesselin.wasm", "Gravcol.wasm"):
+            with open(os.path.join(self.folder, name), "ab") as f:
+                f.write(b"\0\x08\x06deploy\x02")
+        worker = os.path.join(self.folder, "service-worker.js")
+        with open(worker) as f:
+            text = f.read()
+
+        def digest(match):
+            file = "index.html" if match.group(1) == "./" else match.group(1)
+            with open(os.path.join(self.folder, file), "rb") as f:
+                return f"'{match.group(1)}': '{hashlib.sha256(f.read()).hexdigest()}'"
+        text = re.sub(r"'([^']+)': '[0-9a-f]{64}'", digest, text)
+        text = re.sub(r"const SET = 'tesselin-[0-9a-f]+'", "const SET = 'tesselin-0123456789abcdef'", text)
+        with open(worker, "w") as f:
+            f.write(text)
+
+    def assertNewBuild(self):
+        b = self.browser
+        x, y = self.MARKED
+        self.assertEqual(b.evaluate(f"[...Tesselin.pictures[':/art/background.png'].data.slice(({y} * 195 + {x}) * 4, ({y} * 195 + {x}) * 4 + 3)]"),
+                         list(self.CHANGED))
+        self.assertEqual(b.evaluate("""Tesselin.started.program.then(m => [...new Uint8Array(WebAssembly.Module.customSections(m, 'deploy')[0])])"""), [2])
+        self.assertEqual(b.evaluate("""[...new Uint8Array(WebAssembly.Module.customSections(Tesselin.engineModule.module, 'deploy')[0])]"""), [2])
+        shown = self.game_pixels(self.screen(), x, y, 1, 1)
+        self.assertEqual(shown[0][0], self.CHANGED)
+
+    def test_returning_visitor_gets_the_new_build_whole_and_offline(self):
+        b = self.browser
+        self.start()
+        b.wait_for("navigator.serviceWorker.controller !== null || (location.reload(), false)", timeout=30)
+        old = b.wait_for("caches.keys().then(k => k.length === 1 && k[0])")
+        self.rebuild()
+        self.start()
+        self.assertNewBuild()
+        # The new set replaces the old one, and offline the page is the new build.
+        b.wait_for("caches.keys().then(k => k.length === 1 && k[0] === 'tesselin-0123456789abcdef')", timeout=30)
+        self.assertNotEqual(old, "tesselin-0123456789abcdef")
+        self.server.__exit__(None, None, None)
+        self.start()
+        self.assertNewBuild()
+        self.menu("ゲーム設定", "ゲームモード", "2Pモード")
+        self.press_cell(0, 7)
+        self.assertEqual(Pictures.stone_columns(self), [0])
 
 
 if __name__ == "__main__":
