@@ -102,6 +102,15 @@ with tempfile.TemporaryDirectory() as blank_folder:
             for kind, address in (("blank", blank_url + "blank.html"), ("game", url)):
                 b.send("Page.navigate", url=address)
                 times[kind].append(b.wait_for("window.firstFrame", timeout=30))
+        # What the first frame waited for: the files fetched before it, gzipped.
+        early = b.evaluate("""performance.getEntriesByType('resource').filter(e => e.responseEnd <= window.firstFrame)
+          .map(e => new URL(e.name).pathname.slice(1))""")
+        early = sorted(set(["index.html"] + [name for name in early if name]))
+        before = 0
+        for name in early:
+            with open(os.path.join(site, name), "rb") as f:
+                before += len(gzip.compress(f.read(), 9, mtime=0))
+        print(f"fetched before the first frame: {before / 1024:.1f} KiB gzipped ({', '.join(early)})")
         game, blank = statistics.median(times["game"]), statistics.median(times["blank"])
         print(f"first frame: game {game:.1f} ms, blank page {blank:.1f} ms, ratio {game / blank:.2f}"
               f" (medians of {rounds})")
