@@ -247,9 +247,9 @@ void quickClicks(const platform::PictureBox& box, Point first, Point second) {
   clickWindow(hwnd, a, Button::kLeft);
   // The second press is a double-click's within the system's double-click
   // rectangle, centred on the first.
-  const bool near = std::abs(b.x - a.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-                    std::abs(b.y - a.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-  clickWindow(hwnd, b, Button::kLeft, near);
+  const bool together = std::abs(b.x - a.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                        std::abs(b.y - a.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  clickWindow(hwnd, b, Button::kLeft, together);
 }
 
 bool menuBarActive(const platform::Form& form) {
