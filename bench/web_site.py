@@ -2,7 +2,9 @@
 """The browser site's figures, in one run of headless Chromium (a benchmark, not a
 test: it reports and asserts nothing):
 
-- the site's size, each file gzipped at level 9, and the sum;
+- the site's size, each file gzipped at level 9, and the sum; and the part of it
+  that a first visit fetches before the first frame (the resources that ended
+  before it);
 - navigation start to the first frame that shows the board, against a blank page's
   first frame, loaded in turn in the same browser; medians;
 - one Think of the engine module in the page, on the empty board with no random
