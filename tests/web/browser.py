@@ -38,9 +38,16 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def serve(folder):
-    """The folder on http://127.0.0.1:PORT/ while the block runs."""
-    handler = functools.partial(Quiet, directory=folder)
+def serve(folder, headers=None):
+    """The folder on http://127.0.0.1:PORT/ while the block runs; `headers`, a dict,
+    added to every response (a host's Cache-Control, say)."""
+    class Handler(Quiet):
+        def end_headers(self):
+            for name, value in (headers or {}).items():
+                self.send_header(name, value)
+            super().end_headers()
+
+    handler = functools.partial(Handler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()

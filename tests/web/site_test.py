@@ -53,9 +53,10 @@ def expected_board(stones):
 class Site(unittest.TestCase):
     ratio = 1.0
     folder = None  # the site's folder, SITE unless a test serves another
+    headers = None  # added to the server's responses
 
     def setUp(self):
-        self.server = browser.serve(self.folder or SITE)
+        self.server = browser.serve(self.folder or SITE, self.headers)
         self.url = self.server.__enter__()
         self.browser = browser.Browser(self.ratio)
         self.addCleanup(lambda: self.browser.close())
@@ -615,7 +616,10 @@ def write_png(path, rows):
 
 class Deploy(Site):
     """A new build put where the old one was: a returning visitor gets every file of
-    it, and keeps playing it offline."""
+    it, and keeps playing it offline. The host lets the browser keep its files for
+    an hour, as many hosts do for files that they take for static."""
+
+    headers = {"Cache-Control": "max-age=3600"}
 
     MARKED = (100, 250)  # a background pixel that the new build changes
     CHANGED = (1, 2, 3)
