@@ -30,7 +30,7 @@ mergeInto(LibraryManager.library, {
     swallowed: false,  // the press that closed a menu: its release clicks nothing
     openPath: [],      // the items whose submenus are open, from the menu bar down
     barWindow: null,   // the window whose menu bar has the keyboard
-    lastPressed: null, // the last press: {target, x, y} (game pixels) and whether it was a double-click's
+    lastPressed: null, // the last press: {target, button, x, y (game pixels), second (a double-click's)}
     doubleClickDistance: 4, // game pixels, as Windows' double-click rectangle
     altAlone: false,
 
@@ -388,19 +388,20 @@ mergeInto(LibraryManager.library, {
       var code = Tesselin.buttonCode(event.button);
       if (code === 0) return;
       // The second press of a double-click raises nothing where its first press
-      // has raised MouseDown already, and its release no Click. Where the first
-      // went elsewhere (to the about window that it closed, say), it is a press
-      // of its own, as on the desktop.
-      // As on the desktops, only a second press quick enough (the browser counts it
-      // in `detail`, with no rule for the distance on a touch screen) and close to
-      // the first is a double-click's; the press after a double-click is a press.
+      // has raised MouseDown already, and its release no Click. As on the desktops
+      // it is one only when quick enough (the browser counts that in `detail`, with
+      // no rule for the distance on a touch screen), of the same button, on the
+      // same surface and within the double-click distance of the first; the press
+      // after a double-click is a press again. Where the first went elsewhere (to
+      // the about window that it closed, say), it is a press of its own.
       var surface = target.classList.contains('surface') ? Tesselin.surfaces[target.dataset.surface] : null;
       var point = Tesselin.at(event, surface ? surface.view : win.background);
       var first = Tesselin.lastPressed;
       var second = event.detail >= 2 && first !== null && first.target === target && !first.second &&
+        first.button === event.button &&
         Math.abs(point[0] - first.x) <= Tesselin.doubleClickDistance &&
         Math.abs(point[1] - first.y) <= Tesselin.doubleClickDistance;
-      Tesselin.lastPressed = {target: target, x: point[0], y: point[1], second: second};
+      Tesselin.lastPressed = {target: target, button: event.button, x: point[0], y: point[1], second: second};
       if (second) return;
       Tesselin.pressed = target;
       var shift = Tesselin.shiftCode(event);
