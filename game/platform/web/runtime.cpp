@@ -13,7 +13,6 @@
 #include <string>
 
 #include "backend_objects.h"
-#include "platform/backend.h"
 #include "platform/posix/os.h"
 
 namespace platform {
