@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The program as a process with a broken engine or no display: each ends with one
-// line on stderr that says what is wrong, and exit status 1, never a crash or an
-// abort, and never a game that goes on wrong.
+// line on stderr that says what is wrong, and exit status 1, or, where the engine or
+// the loader crashed, with a line that says so and the signal; never a silent end
+// and never a game that goes on wrong.
 #include <elf.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,6 +20,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -131,6 +133,28 @@ void expectShown(const Outcome& outcome) {
   EXPECT_EQ(outcome.err, "shown\n");
 }
 
+enum class File { kNone, kWhole, kTruncated, kOtherClass };
+
+void writeEngine(const fs::path& folder, File file) {
+  switch (file) {
+    case File::kNone:
+      break;
+    case File::kWhole:
+      std::ofstream(folder / kEngine, std::ios::binary) << realEngine();
+      break;
+    case File::kTruncated:
+      writeTruncatedEngine(folder, 100);
+      break;
+    case File::kOtherClass: {
+      // An object of the other ELF class: the loader passes over it and searches on.
+      std::string bytes = realEngine();
+      bytes[EI_CLASS] = ELFCLASS32;
+      std::ofstream(folder / kEngine, std::ios::binary) << bytes;
+      break;
+    }
+  }
+}
+
 // `text` with every "BIN" replaced by `bin`.
 std::string inFolder(std::string text, const fs::path& bin) {
   for (std::size_t at = text.find("BIN"); at != std::string::npos; at = text.find("BIN", at))
@@ -226,6 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
                    std::ofstream(bin / kEngine, std::ios::binary) << withZeroedDynamicSection();
                  },
                  "Tesselin: the library Gravcol crashed while loading (SIGSEGV)\n", 128 + SIGSEGV, ""},
+        // Passed over, the search goes on and finds nothing else.
+        LoadCase{"OfTheOtherClass", [](const fs::path& bin) { writeEngine(bin, File::kOtherClass); },
+                 NOT_LOADED("libGravcol.so.1: wrong ELF class: ELFCLASS32"), 1, ""},
         LoadCase{"UndefinedSymbol", [](const fs::path& bin) { copyOf("unbound", bin); },
                  NOT_LOADED("BIN/libGravcol.so.1: undefined symbol: tesselin_nowhere"), 1, ""},
         // The loader would wait for a writer for ever.
@@ -240,28 +267,6 @@ INSTANTIATE_TEST_SUITE_P(
         // The line is lost, the box is not: the end comes after it, with status 1.
         LoadCase{"NoneWithStderrABrokenPipe", [](const fs::path&) {}, "", 1, kStderrABrokenPipe}),
     [](const auto& info) { return std::string(info.param.name); });
-
-enum class File { kNone, kWhole, kTruncated, kOtherClass };
-
-void writeEngine(const fs::path& folder, File file) {
-  switch (file) {
-    case File::kNone:
-      break;
-    case File::kWhole:
-      std::ofstream(folder / kEngine, std::ios::binary) << realEngine();
-      break;
-    case File::kTruncated:
-      writeTruncatedEngine(folder, 100);
-      break;
-    case File::kOtherClass: {
-      // An object of the other ELF class: the loader passes over it and searches on.
-      std::string bytes = realEngine();
-      bytes[EI_CLASS] = ELFCLASS32;
-      std::ofstream(folder / kEngine, std::ios::binary) << bytes;
-      break;
-    }
-  }
-}
 
 // The program's search path is its own folder, then lib beside it (where an installed
 // program finds its engine); LD_LIBRARY_PATH comes after both. The loader tries a
@@ -495,6 +500,11 @@ TEST_P(EngineCrashTest, SaysWhereTheLibraryCrashedThenEndsByTheSignal) {
     EXPECT_EQ(outcome.err.find("Tesselin:"), std::string::npos) << outcome.err;
   } else {
     EXPECT_NE(outcome.err.find(line), std::string::npos) << ::testing::PrintToString(outcome);
+  }
+  // The fault came again where it was: the sanitizer sees its real address (where
+  // its report can be read).
+  if (std::string_view(c.how) == "segv" && c.line != nullptr) {
+    EXPECT_NE(outcome.err.find("SEGV on unknown address 0x000000000000"), std::string::npos) << outcome.err;
   }
 #else
   // The line alone; then what the shell says of the signal.

@@ -8,8 +8,9 @@
 namespace platform::posix {
 
 // The first thing a backend's RunProgram does, before any thread is started or
-// any file opened: the standard streams made safe to write to, and the report of a
-// library that brings the process down put in place.
+// any file opened: the standard streams made safe to write to (open, and a broken
+// pipe no end), and the report of a library that brings the process down put in
+// place.
 void StartProcess();
 
 // The function that a LibraryCall names while a library is loaded or a function of
@@ -17,8 +18,7 @@ void StartProcess();
 extern const char kLoadingLibrary[];
 
 // Writes the pieces and a newline to stderr in one write, with nothing that is not
-// async-signal-safe; a stderr that nobody reads any more (a broken pipe) loses the
-// line rather than ending the process.
+// async-signal-safe.
 void WriteErrorLine(std::initializer_list<const char*> pieces);
 
 }  // namespace platform::posix

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,14 +58,16 @@ void fatalSignal(int signal, siginfo_t* info, void* /*context*/) {
   // process sent with kill, which happened to come while a library ran.
   const bool sent = info->si_code <= 0;
   const bool raisedHere = !sent || info->si_pid == getpid();
+  // The first fatal signal decides: what follows it (a sanitizer's abort after its
+  // report, say) is that signal taking its course.
   const char* function = runningFunction;
+  runningFunction = nullptr;
   if (function != nullptr && raisedHere) {
     const bool loading = function == posix::kLoadingLibrary;
     const char* abbreviation = sigabbrev_np(signal);
     posix::WriteErrorLine({"Tesselin: the library ", runningLibrary,
                            loading ? " crashed while loading" : " crashed in ", loading ? "" : function,
                            " (SIG", abbreviation != nullptr ? abbreviation : "?", ")"});
-    runningFunction = nullptr;
   }
   // The signal then takes its course as if nothing had stood in its way: its
   // default (a core dump, the status of the signal) or a sanitizer's report. A fault
@@ -106,19 +109,12 @@ void posix::WriteErrorLine(std::initializer_list<const char*> pieces) {
     for (const char* at = piece; at != nullptr && *at != '\0' && used + 1 < sizeof line; ++at)
       line[used++] = *at;
   line[used++] = '\n';
-  // Ignored for the one write: the kernel then drops the SIGPIPE of a broken pipe.
-  struct sigaction ignore {};
-  struct sigaction before {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &before);
   for (std::size_t written = 0; written < used;) {
     const ssize_t now = write(STDERR_FILENO, line + written, used - written);
     if (now < 0 && errno == EINTR) continue;
     if (now <= 0) break;
     written += static_cast<std::size_t>(now);
   }
-  sigaction(SIGPIPE, &before, nullptr);
 }
 
 LibraryCall::LibraryCall(const char* library, const char* function) noexcept
@@ -138,6 +134,10 @@ LibraryCall::~LibraryCall() {
 
 void posix::StartProcess() {
   openClosedStandardStreams();
+  // A stderr or stdout that nobody reads any more (a broken pipe) loses what is
+  // written to it, a warning of Qt's or the program's own last line; it does not end
+  // the program before its error box, or with another status than its own.
+  std::signal(SIGPIPE, SIG_IGN);
   reportCrashesInLibraries();
 }
 

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -146,9 +145,6 @@ bool canShowMessageBox() {
 }  // namespace
 
 void RaiseError(ErrorNumber number, const std::string& description) {
-  // A stderr that nobody reads any more loses the line, not the box: the program
-  // ends here in any case.
-  std::signal(SIGPIPE, SIG_IGN);
   const QString text = QStringLiteral("Run-time error %1:\n%2")
                            .arg(static_cast<int>(number))
                            .arg(QString::fromStdString(description));
