@@ -26,9 +26,6 @@ namespace platform {
 
 namespace {
 
-// What the loader takes longer than this for, it hangs on.
-constexpr unsigned int kLoaderPatienceSeconds = 10;
-
 std::map<std::string, void*>& loadedLibraries() {
   static std::map<std::string, void*> handles;
   return handles;
@@ -63,7 +60,8 @@ void loaderHung(int /*signal*/) {
   _exit(1);
 }
 
-// dlopen, with an alarm armed while it runs.
+// dlopen, with an alarm armed while it runs: what the loader takes longer than 10
+// seconds for (loaderHung's line says the number), it hangs on.
 void* openWithPatience(const char* library, const std::string& file, std::string& why) {
   struct sigaction hung {};
   struct sigaction before {};
@@ -71,7 +69,7 @@ void* openWithPatience(const char* library, const std::string& file, std::string
   sigemptyset(&hung.sa_mask);
   loadingLibrary = library;
   sigaction(SIGALRM, &hung, &before);
-  const unsigned int pending = alarm(kLoaderPatienceSeconds);
+  const unsigned int pending = alarm(10);
   void* handle = nullptr;
   {
     const LibraryCall loading(library, posix::kLoadingLibrary);
