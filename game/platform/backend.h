@@ -142,17 +142,17 @@ int RunProgram(int argc, char** argv, void (*startup)());
 // Unload of the last loaded window: leaves the event loop that RunProgram runs, which
 // then returns `status`.
 void ExitEventLoop(int status);
-// End: ends the process at once with status 0; posix/ has it on POSIX.
+// End: ends the process at once with status 0 (posix/ on POSIX, web/ in a page).
 [[noreturn]] void End();
 // "Tesselin: run-time error N: description" on stderr, a modal box titled "Tesselin"
 // where a person can answer it, then the end with status 1; nothing of the program
 // runs after it.
 [[noreturn]] void RaiseError(ErrorNumber number, const std::string& description);
-// The system's loader, posix/ (dlopen) or win32/ (LoadLibraryExW), with
-// LibraryCall's constructor and destructor (library.h): a declared function's first
-// call binds it; each of its calls is marked while it runs.
+// The system's loader, posix/ (dlopen), web/ (the page's dlopen) or win32/
+// (LoadLibraryExW), with LibraryCall's constructor and destructor (library.h): a
+// declared function's first call loads the library and binds the function inside a
+// marked call; each of its calls is marked while it runs.
 void* BindLibraryFunction(const char* library, const char* function);
-void DeclareLibrary(const char* library);
 
 // ---- What the neutral code offers a backend ----
 

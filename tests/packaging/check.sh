@@ -231,9 +231,10 @@ check_program() {
     fail "the program ended with status $?"
   echo "$output"
   expect_line "$output" "window" "Tesselin Game"
-  # The program may run a sealed copy of the file its loader took: the engine it runs
-  # is the packaged one by its name and by its build id.
-  expect_line "$output" "engine" "libGravcol.so.1"
+  # The engine it runs is the packaged one, by the loader's name for it, by the file
+  # it is mapped from and by its build id.
+  expect_line "$output" "engine" "$libdir/libGravcol.so.1"
+  expect_line "$output" "engine file" "$(readlink -f "$libdir/libGravcol.so.1")"
   local id
   id=$(readelf -n "$libdir/libGravcol.so.1" | sed -n 's/^ *Build ID: *//p')
   [ -n "$id" ] || fail "the packaged engine has no build id"
