@@ -20,7 +20,6 @@
 #include "backend_objects.h"
 #include "platform/backend.h"
 #include "platform/runtime.h"
-#include "qt_platform.h"
 #include "window_frame.h"
 
 namespace platform {
@@ -100,10 +99,6 @@ QMainWindow* mainWindowOf(FormWindow& window) { return &window; }
 QWidget* clientAreaOf(FormWindow& window) { return window.centralWidget(); }
 
 QMainWindow* BackendAccess::window(const Form& form) { return form.window_; }
-
-QMainWindow* qt::windowOf(const Form& form) { return BackendAccess::window(form); }
-
-QAction* qt::actionOf(const MenuItem& item) { return BackendAccess::action(item); }
 
 Form::~Form() {
   if (window_ != nullptr) {

@@ -9,7 +9,6 @@
 
 #include "backend_objects.h"
 #include "platform/runtime.h"
-#include "qt_platform.h"
 
 namespace platform {
 
@@ -23,8 +22,6 @@ const QImage& Picture(const char* path) {
   }
   return it->second;
 }
-
-const QImage& qt::imageOf(HDC hDC) { return hDC->image; }
 
 std::int32_t BitBlt(HDC hDestDC, std::int32_t x, std::int32_t y, std::int32_t nWidth, std::int32_t nHeight,
                     HDC hSrcDC, std::int32_t xSrc, std::int32_t ySrc, std::int32_t dwRop) {

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include "backend_objects.h"
-#include "qt_platform.h"
 
 namespace platform {
 
@@ -123,8 +122,6 @@ PictureBox::~PictureBox() {
 }
 
 QWidget* BackendAccess::surface(const PictureBox& box) { return box.surface_; }
-
-QWidget* qt::widgetOf(const PictureBox& box) { return BackendAccess::surface(box); }
 
 HDC PictureBox::hDC() { return &image_->dc; }
 

@@ -5,7 +5,6 @@
 #include "platform/runtime.h"
 
 #include <emscripten.h>
-#include <malloc.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -60,9 +59,6 @@ EMSCRIPTEN_KEEPALIVE const char* tesselin_running_function() {
   platform::posix::RunningLibraryCall(library, function);
   return function;
 }
-
-// The bytes the program holds on its heap now, for the page's soak test to watch.
-EMSCRIPTEN_KEEPALIVE std::size_t tesselin_heap_in_use() { return mallinfo().uordblks; }
 
 // The error box's OK: the end, with the status of a failure.
 EMSCRIPTEN_KEEPALIVE void tesselin_on_error_answered() { tesselin_on_exit(1); }
