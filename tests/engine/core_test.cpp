@@ -522,6 +522,10 @@ TEST(EngineDeathTest, InternalOperationsAssertTheirCellIsOnTheBoard) {
   Engine e{random};
   EXPECT_DEATH(e.findHorizontalStart(100, 3, 8), "onBoard");
   EXPECT_DEATH(e.countVertical(0, -1, 0), "onBoard");
+  // scoreCell's own: a position number on the board, and an empty cell there.
+  EXPECT_DEATH(e.scoreCell(100, 64), "s < kSize \\* kSize");
+  e.bord[3 * 8 + 7] = 200;
+  EXPECT_DEATH(e.scoreCell(100, 59), "cell\\(x, y\\) == 0");
 #endif
 }
 
