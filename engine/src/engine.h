@@ -3,10 +3,11 @@
 // source, with every operation of the game's rules and of the computer's move.
 // The exported C functions are a thin shell over one process-wide Engine.
 //
-// Internal operations take plain values in the order player code, column, row,
-// and expect columns and rows in 0..7 (the cell accessor asserts it); the
-// operations behind the exports check their cell first and answer 0 for one
-// off the board.
+// Internal operations take plain values in the order player code, column, row
+// (a run's counter and room test take the position number that its start
+// finder answered in place of the cell), and expect columns and rows in 0..7
+// (the cell accessor asserts it); the operations behind the exports check their
+// cell first and answer 0 for one off the board.
 #pragma once
 
 #include <array>
