@@ -43,6 +43,8 @@ struct MenuItem::Native {
 QMainWindow* mainWindowOf(FormWindow& window);
 QWidget* clientAreaOf(FormWindow& window);
 QMenuBar* menuBarOf(FormWindow& window);
+// A picture surface is a widget of its own.
+QWidget* widgetOf(Surface& surface);
 
 // Mouse buttons and shift keys in the codes that press handlers receive.
 std::int16_t buttonCode(Qt::MouseButton button);

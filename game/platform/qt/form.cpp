@@ -18,7 +18,6 @@
 #include <utility>
 
 #include "backend_objects.h"
-#include "qt_platform.h"
 #include "window_frame.h"
 
 namespace platform {
@@ -96,10 +95,6 @@ class FormWindow final : public QMainWindow {
 QMainWindow* mainWindowOf(FormWindow& window) { return &window; }
 
 QWidget* clientAreaOf(FormWindow& window) { return window.centralWidget(); }
-
-QMainWindow* qt::windowOf(const Form& form) { return WindowOf(form); }
-
-QAction* qt::actionOf(const MenuItem& item) { return NativeOf(item).action; }
 
 FormWindow* NewFormWindow(Form& form, const WindowDesign& design) {
   Qt::WindowFlags flags;

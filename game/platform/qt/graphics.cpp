@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "backend_objects.h"
-#include "qt_platform.h"
 
 namespace platform {
 
@@ -14,8 +13,6 @@ std::shared_ptr<const Picture> DecodePicture(const char* path) {
   if (image.isNull()) return nullptr;
   return std::make_shared<const Picture>(Picture{std::move(image)});
 }
-
-const QImage& qt::imageOf(HDC hDC) { return hDC->image; }
 
 std::int32_t CopyBlock(HDC to, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                        HDC from, std::int32_t fromX, std::int32_t fromY) {

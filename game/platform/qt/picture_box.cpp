@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include "backend_objects.h"
-#include "qt_platform.h"
 
 namespace platform {
 
@@ -119,13 +118,15 @@ PersistentImage* NewImage(const PictureBoxDesign& design) {
   return persistent;
 }
 
+QWidget* widgetOf(Surface& surface) { return &surface; }
+
 void DeleteImage(PersistentImage* image) { delete image; }
 
 HDC ImageDC(PersistentImage& image) { return &image.dc; }
 
 Surface* NewSurface(PictureBox& box, PersistentImage& image, const PictureBoxDesign& design,
                     FormWindow& window, Surface* parent) {
-  QWidget* parentWidget = parent != nullptr ? static_cast<QWidget*>(parent) : clientAreaOf(window);
+  QWidget* parentWidget = parent != nullptr ? widgetOf(*parent) : clientAreaOf(window);
   auto* surface = new Surface(&box, &image, parentWidget);
   surface->setGeometry(design.left, design.top, design.width, design.height);
   surface->setVisible(design.visible);
@@ -134,8 +135,6 @@ Surface* NewSurface(PictureBox& box, PersistentImage& image, const PictureBoxDes
 
 // The widget belongs to its window, which may be deleted later than the box.
 void DetachSurface(Surface& surface) { surface.detach(); }
-
-QWidget* qt::widgetOf(const PictureBox& box) { return SurfaceOf(box); }
 
 void PresentSurface(Surface& surface) { surface.repaint(); }
 

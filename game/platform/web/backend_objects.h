@@ -117,5 +117,4 @@ void tesselin_on_exit(int status);
 void tesselin_on_error_answered();
 const char* tesselin_running_library();
 const char* tesselin_running_function();
-std::size_t tesselin_heap_in_use();
 }

@@ -5,7 +5,6 @@
 #include "platform/runtime.h"
 
 #include <emscripten.h>
-#include <malloc.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -47,9 +46,6 @@ EMSCRIPTEN_KEEPALIVE void tesselin_on_exit(int status) {
   std::fflush(nullptr);
   std::_Exit(status);
 }
-
-// The bytes the program holds on its heap now, for the page's soak test to watch.
-EMSCRIPTEN_KEEPALIVE std::size_t tesselin_heap_in_use() { return mallinfo().uordblks; }
 
 // The error box's OK: the end, with the status of a failure.
 EMSCRIPTEN_KEEPALIVE void tesselin_on_error_answered() { tesselin_on_exit(1); }
