@@ -89,10 +89,10 @@ def main():
                 failures.append(f"{page}: the link {target} names no heading of {named}")
 
         commands = prose + "".join(body for _, body in blocks)
-        for kind, name in re.findall(r"cmake (?:--(workflow|build|test) )?--preset[ =]([\w-]+)", commands):
+        for kind, name in re.findall(r"cmake\s+(?:--(workflow|build|test)\s+)?--preset[\s=]+([\w-]+)", commands):
             if name not in kinds[kind or "configure"]:
                 failures.append(f"{page}: the {kind or 'configure'} preset {name} is not in CMakePresets.json")
-        for name in re.findall(r"ctest --preset[ =]([\w-]+)", commands):
+        for name in re.findall(r"ctest\s+--preset[\s=]+([\w-]+)", commands):
             if name not in kinds["test"]:
                 failures.append(f"{page}: the test preset {name} is not in CMakePresets.json")
         for language, body in blocks:
