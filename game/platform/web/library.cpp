@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 
+#include "backend_objects.h"
+#include "platform/backend.h"
 #include "platform/runtime.h"
 
 namespace platform {
