@@ -170,9 +170,11 @@ class Engine:
         raise NotImplementedError
 
     def press(self, x, y, button="left", clicks=1):
-        """A press at (x, y). clicks counts the presses of a multiple click that this
-        one ends: the engines that make real clicks press and release clicks - 1
-        times at the same point first."""
+        """A press at (x, y). clicks is the click count (the event's detail) that the
+        press carries in Chromium, where the DevTools protocol sets it wherever the
+        press lands, as Chromium's own touch and mouse input may; the WebDriver
+        engines count clicks themselves, by time and distance, as for a player's
+        presses, and take no count. double_click() is a double-click in every engine."""
         raise NotImplementedError
 
     def release(self, x, y, button="left", clicks=1):
@@ -326,21 +328,18 @@ class WebDriver(Engine):
         self.pointer(self.to(x, y))
 
     def press(self, x, y, button="left", clicks=1):
-        b = BUTTONS[button]
-        earlier = [step for _ in range(clicks - 1) for step in
-                   ({"type": "pointerDown", "button": b}, {"type": "pointerUp", "button": b})]
-        self.pointer(self.to(x, y), *earlier, {"type": "pointerDown", "button": b})
+        self.pointer(self.to(x, y), {"type": "pointerDown", "button": BUTTONS[button]})
 
     def release(self, x, y, button="left", clicks=1):
         self.pointer(self.to(x, y), {"type": "pointerUp", "button": BUTTONS[button]})
 
     def click(self, x, y, button="left", clicks=1):
         b = BUTTONS[button]
-        self.pointer(self.to(x, y), *[step for _ in range(clicks) for step in
-                                      ({"type": "pointerDown", "button": b}, {"type": "pointerUp", "button": b})])
+        self.pointer(self.to(x, y), {"type": "pointerDown", "button": b}, {"type": "pointerUp", "button": b})
 
     def double_click(self, x, y, button="left"):
-        self.click(x, y, button, 2)
+        b = BUTTONS[button]
+        self.pointer(self.to(x, y), *[{"type": kind, "button": b} for kind in ("pointerDown", "pointerUp") * 2])
 
     def key(self, key, code=None, modifiers=0, vk=0):
         value = WEBDRIVER_KEYS.get(code) if code in ("AltRight", "ControlRight", "ShiftRight") else None
