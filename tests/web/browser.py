@@ -204,7 +204,7 @@ class Chromium(Engine):
     def __init__(self, ratio=1.0, width=480, height=560):
         super().__init__(ratio, width, height)
         self.profile = tempfile.mkdtemp(prefix="tesselin-chromium-")
-        self.closers.append(lambda: shutil.rmtree(self.profile, ignore_errors=True))
+        self.closers.append(lambda: remove_folder(self.profile))
         port = free_port()
         # --no-sandbox: Chromium refuses to start as root with its sandbox (CI runs as root).
         self.process = subprocess.Popen(
@@ -384,7 +384,7 @@ class Firefox(WebDriver):
     def __init__(self, ratio=1.0, width=480, height=560):
         super().__init__(ratio, width, height)
         self.profile = tempfile.mkdtemp(prefix="tesselin-firefox-")
-        self.closers.append(lambda: shutil.rmtree(self.profile, ignore_errors=True))
+        self.closers.append(lambda: remove_folder(self.profile))
         with open(os.path.join(self.profile, "user.js"), "w") as f:
             for name, value in FIREFOX_PREFS.items():
                 f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
@@ -501,7 +501,7 @@ class WebKit(WebDriver):
         if ratio != int(ratio):
             self.unsupported(f"no fractional device pixel ratio ({ratio}): GTK scales by whole numbers only")
         self.home = tempfile.mkdtemp(prefix="tesselin-webkit-")
-        self.closers.append(lambda: shutil.rmtree(self.home, ignore_errors=True))
+        self.closers.append(lambda: remove_folder(self.home))
         runtime = os.path.join(self.home, "run")
         os.mkdir(runtime, 0o700)
         self.log = open(os.path.join(self.home, "webkit.log"), "wb")
@@ -595,6 +595,16 @@ def start_xvfb(owner, log):
                 raise RuntimeError("Xvfb did not start")
             number += chunk
     return f":{number.decode().strip()}"
+
+
+def remove_folder(path):
+    """Removes a browser's folder, once its last process has stopped writing there
+    (a browser's helpers may outlive its main process by a moment)."""
+    for _ in range(50):
+        shutil.rmtree(path, ignore_errors=True)
+        if not os.path.exists(path):
+            return
+        time.sleep(0.1)
 
 
 def read_file(path):
