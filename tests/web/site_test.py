@@ -371,6 +371,8 @@ class End(Site):
 
 
 class WithoutEngine(Site):
+    """No engine, or one that the program can't bind: the library error at the load."""
+
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="tesselin-site-")
         self.addCleanup(shutil.rmtree, self.folder, True)
@@ -379,13 +381,21 @@ class WithoutEngine(Site):
         super().setUp()
 
     def test_error_box_then_status_one(self):
+        self.expect_library_error("Run-time error 48:\nCannot load library Gravcol (")
+
+    def test_an_engine_that_imports_what_the_program_lacks_is_refused_at_the_load(self):
+        shutil.copyfile(os.environ["TESSELIN_UNBOUND_ENGINE"], os.path.join(self.folder, "Gravcol.wasm"))
+        self.expect_library_error("Run-time error 48:\nCannot load library Gravcol ("
+                                  "Could not load dynamic lib: Gravcol.wasm: undefined symbol: tesselin_nowhere)")
+
+    def expect_library_error(self, start):
         b = self.browser
         b.open(self.url)
         b.wait_for("document.getElementById('error-box') !== null")
         self.assertEqual(b.evaluate("document.querySelector('#error-box .caption').textContent"), "Tesselin")
         text = b.evaluate("document.getElementById('error-text').textContent")
-        self.assertIn("Run-time error 48", text)
-        self.assertIn("Gravcol", text)
+        self.assertTrue(text.startswith(start), text)
+        self.assertNotIn("\n", text[len("Run-time error 48:\n"):])
         # No board: the main window was never shown. A screenshot returns, as no
         # alert() blocks the page.
         self.assertEqual(b.evaluate("document.querySelectorAll('.window.framed:not(.messagebox):not([hidden])').length"), 0)
