@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
-"""The site as a player meets it, in headless Chromium: real presses through the
-DevTools protocol, the screen read back from screenshots and compared pixel for
-pixel with the pictures, the menus by mouse and keyboard, the about window, the
-program's end, a site without its engine, and the site reloaded offline.
+"""The site as a player meets it, in the browser engine that TESSELIN_BROWSER names
+(chromium, firefox or webkit; see browser.py): real presses, the screen read back
+from screenshots and compared pixel for pixel with the pictures, the menus by mouse
+and keyboard, the about window, the program's end, a site without its engine, and
+the site reloaded offline. A check that an engine cannot make is skipped there, with
+the reason.
 
-    site_test.py SITE_FOLDER ART_FOLDER [unittest arguments]
+    TESSELIN_BROWSER=ENGINE site_test.py SITE_FOLDER ART_FOLDER [unittest arguments]
 """
 
 import os
@@ -88,7 +90,7 @@ class Site(unittest.TestCase):
               const r = item.querySelector('.label').getBoundingClientRect();
               return [r.left + r.width / 2, r.top + r.height / 2];
             }})()""")
-            self.browser.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+            self.browser.move(x, y)
             self.browser.click(x, y)
 
     def checked(self, caption):
@@ -201,10 +203,11 @@ class Game(Site):
         self.start()
         self.menu("ゲーム設定", "ゲームモード", "2Pモード")
         x, y = self.cell_point(0, 7)
-        self.browser.click(x, y, clicks=1)
+        self.browser.click(x, y)
+        # The double-click's first press plays; its second would play on top.
         x, y = self.cell_point(1, 7)
-        self.browser.click(x, y, clicks=2)
-        self.assertBoard({(0, 7): "circle"})
+        self.browser.double_click(x, y)
+        self.assertBoard({(0, 7): "circle", (1, 7): "cross"})
 
     def test_press_that_closes_a_menu_plays_nothing(self):
         self.start()
@@ -336,10 +339,10 @@ class About(Site):
         bar = self.browser.evaluate(
             "(() => { const r = document.querySelector('.titlebar .caption').getBoundingClientRect(); return [r.left + 5, r.top + 5]; })()")
         b = self.browser
-        b.send("Input.dispatchMouseEvent", type="mouseMoved", x=bar[0], y=bar[1])
-        b.send("Input.dispatchMouseEvent", type="mousePressed", x=bar[0], y=bar[1], button="left", clickCount=1)
-        b.send("Input.dispatchMouseEvent", type="mouseMoved", x=bar[0] + 30, y=bar[1] + 20, button="left", buttons=1)
-        b.send("Input.dispatchMouseEvent", type="mouseReleased", x=bar[0] + 30, y=bar[1] + 20, button="left", clickCount=1)
+        b.move(*bar)
+        b.press(*bar)
+        b.move(bar[0] + 30, bar[1] + 20, buttons=1)
+        b.release(bar[0] + 30, bar[1] + 20)
         self.menu("ヘルプ", "ﾊﾞｰｼﾞｮﾝ情報")
         x, y = self.about_rect()[:2]
         self.assertEqual((round(x, 3), round(y, 3)), (13, 72))
@@ -397,12 +400,12 @@ class WithoutEngine(Site):
         # alert() blocks the page.
         self.assertEqual(b.evaluate("document.querySelectorAll('.window.framed:not(.messagebox):not([hidden])').length"), 0)
         self.assertTrue(self.screen())
-        self.assertTrue(any("run-time error 48" in line and "Gravcol" in line for line in b.console()), b.console())
         x, y = b.evaluate(
             "(() => { const r = document.querySelector('#error-box button').getBoundingClientRect(); return [r.left + 5, r.top + 5]; })()")
         b.click(x, y)
         self.assertEqual(self.wait_ended(), "1")
         self.assertIsNone(b.evaluate("document.getElementById('error-box')"))
+        self.assertTrue(any("run-time error 48" in line and "Gravcol" in line for line in b.console()), b.console())
 
 
 class Crash(Site):
@@ -415,6 +418,17 @@ class Crash(Site):
         shutil.copytree(SITE, self.folder, dirs_exist_ok=True)
         super().setUp()
 
+    def trap_message(self):
+        """What this engine calls a trap at unreachable: a one-function module that
+        executes it, run in the page. The line names no code of the page's: WebKit's
+        message ends in the JavaScript it was evaluating, which is left out."""
+        return self.browser.evaluate("""(() => {
+          const bytes = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
+                                        7, 5, 1, 1, 102, 0, 0, 10, 5, 1, 3, 0, 0, 11]);
+          try { new WebAssembly.Instance(new WebAssembly.Module(bytes)).exports.f(); }
+          catch (e) { return e.name + ': ' + e.message.split(" (evaluating '")[0]; }
+        })()""")
+
     def serve_engine(self, variable):
         shutil.copyfile(os.environ[variable], os.path.join(self.folder, "Gravcol.wasm"))
 
@@ -425,26 +439,26 @@ class Crash(Site):
         x, y = self.cell_point(3, 7)
         self.press_cell(3, 7)  # one player: the computer's answer is Think's
         self.assertEqual(self.wait_ended(), "1")
-        line = "Tesselin: the library Gravcol crashed in Think (RuntimeError: unreachable)"
+        line = f"Tesselin: the library Gravcol crashed in Think ({self.trap_message()})"
         self.assertEqual(b.evaluate("document.querySelector('#ended .crash').textContent"), line)
         self.assertFalse(b.evaluate("document.querySelector('#ended .crash').hidden"))
-        self.assertIn(line, b.console())
         self.assertEqual(b.evaluate("document.querySelectorAll('.window').length"), 0)
         # Nothing reaches the program any more, and nothing more goes wrong.
         b.click(x, y)
-        b.key("g", "KeyG", modifiers=1)
+        b.key("g", "KeyG", modifiers=browser.ALT)
         self.assertEqual(b.evaluate("document.querySelector('#ended .crash').textContent"), line)
-        self.assertFalse(any(e.get("method") == "Runtime.exceptionThrown" for e in b.events), b.events)
+        self.assertIn(line, b.console())
+        self.assertEqual(b.exceptions(), [])
 
     def test_trap_before_the_first_frame_ends_the_program_with_one_line(self):
         b = self.browser
         self.serve_engine("TESSELIN_TRAPPING_INITBORD")
         b.open(self.url)
         self.assertEqual(self.wait_ended(), "1")
-        line = "Tesselin: the library Gravcol crashed in initBord (RuntimeError: unreachable)"
+        line = f"Tesselin: the library Gravcol crashed in initBord ({self.trap_message()})"
         self.assertEqual(b.evaluate("document.querySelector('#ended .crash').textContent"), line)
-        self.assertIn(line, b.console())
         self.assertEqual(b.evaluate("document.querySelectorAll('.window').length"), 0)
+        self.assertIn(line, b.console())
 
 
 class Offline(Site):

@@ -130,7 +130,8 @@ mergeInto(LibraryManager.library, {
     // "Tesselin: the library Gravcol crashed in Think (RuntimeError: unreachable)".
     crashed: function(error) {
       if (Tesselin.crashLine !== undefined) return;
-      var what = error instanceof Error ? error.name + ': ' + error.message : String(error);
+      // (JavaScriptCore appends the glue code it was running: " (evaluating '...')".)
+      var what = error instanceof Error ? error.name + ': ' + error.message.replace(/ \(evaluating '[^]*'\)$/, '') : String(error);
       var library = null, function_ = null;
       try {
         library = UTF8ToString(Module['_tesselin_running_library']());
