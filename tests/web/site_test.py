@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
-"""The site as a player meets it, in headless Chromium: real presses through the
-DevTools protocol, the screen read back from screenshots and compared pixel for
-pixel with the pictures, the menus by mouse and keyboard, the about window, the
-program's end, a site without its engine, and the site reloaded offline.
+"""The site as a player meets it, in the browser engine that TESSELIN_BROWSER names
+(chromium, firefox or webkit; see browser.py): real presses, the screen read back
+from screenshots and compared pixel for pixel with the pictures, the menus by mouse
+and keyboard, the about window, the program's end, a site without its engine, and
+the site reloaded offline. A check that an engine cannot make is skipped there, with
+the reason.
 
-    site_test.py SITE_FOLDER ART_FOLDER [unittest arguments]
+    TESSELIN_BROWSER=ENGINE site_test.py SITE_FOLDER ART_FOLDER [unittest arguments]
 """
 
 import hashlib
@@ -94,7 +96,7 @@ class Site(unittest.TestCase):
               const r = item.querySelector('.label').getBoundingClientRect();
               return [r.left + r.width / 2, r.top + r.height / 2];
             }})()""")
-            self.browser.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+            self.browser.move(x, y)
             self.browser.click(x, y)
 
     def checked(self, caption):
@@ -109,8 +111,8 @@ class Site(unittest.TestCase):
         """Rows of the client area's game pixels, each read from the top-left device
         pixel of its square after checking that the whole square has its colour."""
         left, top, unit = self.client()
-        scale = round(unit * self.ratio)
-        ox, oy = round(left * self.ratio), round(top * self.ratio)
+        scale = round(unit * self.browser.ratio)
+        ox, oy = round(left * self.browser.ratio), round(top * self.browser.ratio)
         rows = []
         for gy in range(y, y + height):
             row = []
@@ -259,18 +261,23 @@ class Phone(Site):
             with self.subTest(ratio=ratio, width=width, height=height):
                 self.open_phone(ratio, width, height)
                 left, top, unit = self.client()
+                r = self.browser.ratio  # as the engine shows it (Firefox: 60 / 23 for 2.625)
                 x0, y0, x1, y1, scroll, across = self.window_box()
                 # Whole, with no scrolling across, and a scale that nothing larger would fit.
                 self.assertGreaterEqual(x0, 0)
                 self.assertLessEqual(x1, width + 0.01)
                 self.assertLessEqual(y1, height + 0.01)
                 self.assertEqual(scroll, across)
-                grown = (unit + 1 / ratio) / unit
+                grown = (unit + 1 / r) / unit
                 self.assertTrue((x1 - x0) * grown > width or (y1 - y0) * grown > height)
                 if width < height:
                     self.assertGreaterEqual(20 * unit, 32, "a cell of the board in CSS pixels")
-                    # Whole device pixels to the game pixel where that fits.
-                    self.assertAlmostEqual(unit * ratio, round(unit * ratio), delta=1e-6)
+                    # Whole device pixels to the game pixel where that fits: the
+                    # client area's picture covers just so many device pixels.
+                    whole = round(unit * r)
+                    self.assertEqual(self.browser.evaluate(
+                        "(() => { const v = document.querySelector('.window.framed .client canvas').tesselinView;"
+                        " return [v.deviceWidth, v.deviceHeight]; })()"), [195 * whole, 312 * whole])
                 self.check_every_device_pixel = Pictures.check_every_device_pixel.__get__(self)
                 self.check_every_device_pixel(self.screen(), picture, unit)
 
@@ -335,16 +342,26 @@ class Game(Site):
         self.assertEqual(len(differing), 2, differing)
 
     def test_second_press_of_a_double_click_plays_only_where_it_is_a_press(self):
-        # The browser counts both as a double-click; only the one whose presses lie
-        # together is one, as on the desktops.
+        # Two quick presses: the browser may count the second as a double-click's
+        # wherever it lands; only the one whose presses lie together is one, as on
+        # the desktops.
         for second, stones in (((0, 7), {(0, 7): "circle"}),
                                ((1, 7), {(0, 7): "circle", (1, 7): "cross"})):
             with self.subTest(second=second):
                 self.start()
                 self.menu("ゲーム設定", "ゲームモード", "2Pモード")
-                self.browser.click(*self.cell_point(0, 7), clicks=1)
-                self.browser.click(*self.cell_point(*second), clicks=2)
+                self.browser.quick_clicks([self.cell_point(0, 7), self.cell_point(*second)])
                 self.assertBoard(stones)
+
+    def test_second_press_of_a_double_click_plays_nothing(self):
+        self.start()
+        self.menu("ゲーム設定", "ゲームモード", "2Pモード")
+        x, y = self.cell_point(0, 7)
+        self.browser.click(x, y)
+        # The double-click's first press plays; its second would play on top.
+        x, y = self.cell_point(1, 7)
+        self.browser.double_click(x, y)
+        self.assertBoard({(0, 7): "circle", (1, 7): "cross"})
 
     def test_press_that_closes_a_menu_plays_nothing(self):
         self.start()
@@ -459,10 +476,10 @@ class About(Site):
               .find(e => !e.classList.contains('framed')).querySelector('.client').getBoundingClientRect();
               return [r.left, r.top]; })()""")
             screen = self.screen()
-            scale = round(unit * self.ratio)
+            scale = round(unit * self.browser.ratio)
             for py in range(0, 150, 7):
                 for px in range(0, 171, 5):
-                    self.assertEqual(screen[round(ay * self.ratio) + py * scale][round(ax * self.ratio) + px * scale],
+                    self.assertEqual(screen[round(ay * self.browser.ratio) + py * scale][round(ax * self.browser.ratio) + px * scale],
                                      about[py][px], f"about pixel ({px}, {py})")
             # Any button closes it.
             self.browser.click(ax + 40, ay + 40, ["right", "middle"][attempt])
@@ -476,10 +493,10 @@ class About(Site):
         bar = self.browser.evaluate(
             "(() => { const r = document.querySelector('.titlebar .caption').getBoundingClientRect(); return [r.left + 5, r.top + 5]; })()")
         b = self.browser
-        b.send("Input.dispatchMouseEvent", type="mouseMoved", x=bar[0], y=bar[1])
-        b.send("Input.dispatchMouseEvent", type="mousePressed", x=bar[0], y=bar[1], button="left", clickCount=1)
-        b.send("Input.dispatchMouseEvent", type="mouseMoved", x=bar[0] + 30, y=bar[1] + 20, button="left", buttons=1)
-        b.send("Input.dispatchMouseEvent", type="mouseReleased", x=bar[0] + 30, y=bar[1] + 20, button="left", clickCount=1)
+        b.move(*bar)
+        b.press(*bar)
+        b.move(bar[0] + 30, bar[1] + 20, buttons=1)
+        b.release(bar[0] + 30, bar[1] + 20)
         self.menu("ヘルプ", "ﾊﾞｰｼﾞｮﾝ情報")
         x, y = self.about_rect()[:2]
         self.assertEqual((round(x, 3), round(y, 3)), (13, 72))
@@ -508,6 +525,8 @@ class End(Site):
 
 
 class WithoutEngine(Site):
+    """No engine, or one that the program can't bind: the library error at the load."""
+
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="tesselin-site-")
         self.addCleanup(shutil.rmtree, self.folder, True)
@@ -516,23 +535,31 @@ class WithoutEngine(Site):
         super().setUp()
 
     def test_error_box_then_status_one(self):
+        self.expect_library_error("Run-time error 48:\nCannot load library Gravcol (")
+
+    def test_an_engine_that_imports_what_the_program_lacks_is_refused_at_the_load(self):
+        shutil.copyfile(os.environ["TESSELIN_UNBOUND_ENGINE"], os.path.join(self.folder, "Gravcol.wasm"))
+        self.expect_library_error("Run-time error 48:\nCannot load library Gravcol ("
+                                  "Could not load dynamic lib: Gravcol.wasm: undefined symbol: tesselin_nowhere)")
+
+    def expect_library_error(self, start):
         b = self.browser
         b.open(self.url)
         b.wait_for("document.getElementById('error-box') !== null")
         self.assertEqual(b.evaluate("document.querySelector('#error-box .caption').textContent"), "Tesselin")
         text = b.evaluate("document.getElementById('error-text').textContent")
-        self.assertIn("Run-time error 48", text)
-        self.assertIn("Gravcol", text)
+        self.assertTrue(text.startswith(start), text)
+        self.assertNotIn("\n", text[len("Run-time error 48:\n"):])
         # No board: the main window was never shown. A screenshot returns, as no
         # alert() blocks the page.
         self.assertEqual(b.evaluate("document.querySelectorAll('.window.framed:not(.messagebox):not([hidden])').length"), 0)
         self.assertTrue(self.screen())
-        self.assertTrue(any("run-time error 48" in line and "Gravcol" in line for line in b.console()), b.console())
         x, y = b.evaluate(
             "(() => { const r = document.querySelector('#error-box button').getBoundingClientRect(); return [r.left + 5, r.top + 5]; })()")
         b.click(x, y)
         self.assertEqual(self.wait_ended(), "1")
         self.assertIsNone(b.evaluate("document.getElementById('error-box')"))
+        self.assertTrue(any("run-time error 48" in line and "Gravcol" in line for line in b.console()), b.console())
 
 
 class Crash(Site):
@@ -545,6 +572,17 @@ class Crash(Site):
         shutil.copytree(SITE, self.folder, dirs_exist_ok=True)
         super().setUp()
 
+    def trap_message(self):
+        """What this engine calls a trap at unreachable: a one-function module that
+        executes it, run in the page. The line names no code of the page's: WebKit's
+        message ends in the JavaScript it was evaluating, which is left out."""
+        return self.browser.evaluate("""(() => {
+          const bytes = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
+                                        7, 5, 1, 1, 102, 0, 0, 10, 5, 1, 3, 0, 0, 11]);
+          try { new WebAssembly.Instance(new WebAssembly.Module(bytes)).exports.f(); }
+          catch (e) { return e.name + ': ' + e.message.split(" (evaluating '")[0]; }
+        })()""")
+
     def serve_engine(self, variable):
         shutil.copyfile(os.environ[variable], os.path.join(self.folder, "Gravcol.wasm"))
 
@@ -555,26 +593,26 @@ class Crash(Site):
         x, y = self.cell_point(3, 7)
         self.press_cell(3, 7)  # one player: the computer's answer is Think's
         self.assertEqual(self.wait_ended(), "1")
-        line = "Tesselin: the library Gravcol crashed in Think (RuntimeError: unreachable)"
+        line = f"Tesselin: the library Gravcol crashed in Think ({self.trap_message()})"
         self.assertEqual(b.evaluate("document.querySelector('#ended .crash').textContent"), line)
         self.assertFalse(b.evaluate("document.querySelector('#ended .crash').hidden"))
-        self.assertIn(line, b.console())
         self.assertEqual(b.evaluate("document.querySelectorAll('.window').length"), 0)
         # Nothing reaches the program any more, and nothing more goes wrong.
         b.click(x, y)
-        b.key("g", "KeyG", modifiers=1)
+        b.key("g", "KeyG", modifiers=browser.ALT)
         self.assertEqual(b.evaluate("document.querySelector('#ended .crash').textContent"), line)
-        self.assertFalse(any(e.get("method") == "Runtime.exceptionThrown" for e in b.events), b.events)
+        self.assertIn(line, b.console())
+        self.assertEqual(b.exceptions(), [])
 
     def test_trap_before_the_first_frame_ends_the_program_with_one_line(self):
         b = self.browser
         self.serve_engine("TESSELIN_TRAPPING_INITBORD")
         b.open(self.url)
         self.assertEqual(self.wait_ended(), "1")
-        line = "Tesselin: the library Gravcol crashed in initBord (RuntimeError: unreachable)"
+        line = f"Tesselin: the library Gravcol crashed in initBord ({self.trap_message()})"
         self.assertEqual(b.evaluate("document.querySelector('#ended .crash').textContent"), line)
-        self.assertIn(line, b.console())
         self.assertEqual(b.evaluate("document.querySelectorAll('.window').length"), 0)
+        self.assertIn(line, b.console())
 
 
 class Offline(Site):
