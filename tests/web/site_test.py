@@ -68,6 +68,15 @@ class Site(unittest.TestCase):
         self.browser.open(self.url)
         self.browser.wait_for("document.querySelector('.window.framed:not([hidden]) .client') !== null")
 
+    def wait_for_worker(self):
+        """Until the service worker is active and controls the page: it claims the
+        page that registered it once it activates, or the page is loaded again."""
+        b = self.browser
+        b.wait_for("navigator.serviceWorker.ready.then(() => true)", timeout=60)
+        if not b.evaluate("navigator.serviceWorker.controller !== null"):
+            self.start()
+        b.wait_for("navigator.serviceWorker.controller !== null", timeout=30)
+
     # ---- where things are ----
     def client(self):
         """The main window's client area: its corner in CSS pixels, CSS pixels per game pixel."""
@@ -618,7 +627,7 @@ class Crash(Site):
 class Offline(Site):
     def test_plays_offline_after_the_first_visit(self):
         self.start()
-        self.browser.wait_for("navigator.serviceWorker.controller !== null || (location.reload(), false)", timeout=30)
+        self.wait_for_worker()
         self.start()
         self.server.__exit__(None, None, None)
         self.start()
@@ -705,7 +714,7 @@ class Deploy(Site):
     def test_returning_visitor_gets_the_new_build_whole_and_offline(self):
         b = self.browser
         self.start()
-        b.wait_for("navigator.serviceWorker.controller !== null || (location.reload(), false)", timeout=30)
+        self.wait_for_worker()
         old = b.wait_for("caches.keys().then(k => k.length === 1 && k[0])")
         self.rebuild()
         self.start()
