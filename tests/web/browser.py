@@ -549,14 +549,14 @@ class WebKit(WebDriver):
 
     def __init__(self, ratio=1.0, width=480, height=560, touch=False):
         super().__init__(ratio, width, height, touch)
-        # GTK scales a window by whole numbers only (GDK_SCALE), and WebDriver can
-        # emulate no device pixel ratio.
-        if ratio != int(ratio):
-            self.unsupported(f"no fractional device pixel ratio ({ratio}): GTK scales by whole numbers only")
         # Touch is emulated nowhere in WebKitGTK's WebDriver: its touch pointer actions
         # arrive as a mouse's, and under Xvfb the page sees no coarse pointer.
         if touch:
             self.unsupported("no touch screen: WebKitGTK's WebDriver emulates none (touch actions arrive as a mouse's)")
+        # GTK scales a window by whole numbers only (GDK_SCALE), and WebDriver can
+        # emulate no device pixel ratio.
+        if ratio != int(ratio):
+            self.unsupported(f"no fractional device pixel ratio ({ratio}): GTK scales by whole numbers only")
         self.home = tempfile.mkdtemp(prefix="tesselin-webkit-")
         self.closers.append(lambda: remove_folder(self.home))
         runtime = os.path.join(self.home, "run")
