@@ -156,7 +156,8 @@ with tempfile.TemporaryDirectory() as blank_folder, contextlib.ExitStack() as st
     for name, b in browsers.items():
         early = b.evaluate("""performance.getEntriesByType('resource').filter(e => e.responseEnd <= window.firstFrame)
           .map(e => new URL(e.name).pathname.slice(1))""")
-        early = sorted(set(["index.html"] + [n for n in early if n]))
+        # service-worker.js is refused here (404), whatever the engine asked for.
+        early = sorted(set(["index.html"] + [n for n in early if n and n != "service-worker.js"]))
         before = 0
         for n in early:
             with open(os.path.join(site, n), "rb") as f:
