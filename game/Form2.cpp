@@ -14,6 +14,10 @@ void Form2::Form_MouseDown(std::int16_t& /*Button*/, std::int16_t& /*Shift*/, fl
   Unload();
 }
 
+void Form2::Form_KeyDown(std::int16_t& KeyCode, std::int16_t& /*Shift*/) {
+  if (KeyCode == platform::kKeyEscape || KeyCode == platform::kKeyReturn) Unload();
+}
+
 // However the window closes, the main window takes input again.
 void Form2::Form_Unload(std::int16_t& /*Cancel*/) { form1().SetEnabled(true); }
 

@@ -40,7 +40,13 @@
 //   Form::outerX(), outerY(), moveOuter(x, y)
 //                         the outer top-left corner on the screen, in pixels
 //   calls back: Form::mouseDown on a press on the client area outside any surface;
-//   Form::Unload when the close box (or the system) asks to close an enabled window
+//   Form::Unload when the close box (or the system) asks to close an enabled window;
+//   Form::keyDown for a key pressed while the window is active and enabled, with
+//   the key's code of form.h (kKeyReturn...) and the shift masks, once per press
+//   (not for the repeats of a held key), unless a menu
+//   takes the key: F10, Alt alone, Alt with a letter and every key while a menu
+//   or the menu bar has the keyboard stay the menus'. Its definitions are the
+//   backend's keyboard file (qt/keyboard.cpp, win32/keyboard.cpp, web/keyboard.cpp)
 //
 // PictureBox (picture_box.h)
 //   PictureBox(design, window, parent)

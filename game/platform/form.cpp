@@ -90,6 +90,8 @@ void Form::mouseDown(std::int16_t button, std::int16_t shift, float x, float y) 
   Form_MouseDown(button, shift, x, y);
 }
 
+void Form::keyDown(std::int16_t keyCode, std::int16_t shift) { Form_KeyDown(keyCode, shift); }
+
 void MenuItem::triggered() {
   if (click_) click_();
 }

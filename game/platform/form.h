@@ -35,6 +35,18 @@ struct FormDesign {
   std::initializer_list<const char*> icons = {};  // resource paths: the sizes of one icon
 };
 
+// Keys as a key press hands them on: the virtual-key codes of the desktop. The
+// letters and the digits of the main keyboard are their upper-case ASCII codes.
+inline constexpr std::int16_t kKeyReturn = 0x0D;  // Enter, on the main keyboard and the keypad
+inline constexpr std::int16_t kKeyEscape = 0x1B;
+inline constexpr std::int16_t kKeySpace = 0x20;
+inline constexpr std::int16_t kKeyLeft = 0x25;
+inline constexpr std::int16_t kKeyUp = 0x26;
+inline constexpr std::int16_t kKeyRight = 0x27;
+inline constexpr std::int16_t kKeyDown = 0x28;
+inline constexpr std::int16_t kKey0 = 0x30;        // to kKey0 + 9
+inline constexpr std::int16_t kKeyNumpad0 = 0x60;  // to kKeyNumpad0 + 9, with Num Lock on
+
 // Positions of windows are kept in twips, 15 to the pixel.
 inline constexpr float kTwipsPerPixel = 15.0f;
 
@@ -75,6 +87,11 @@ class Form {
   virtual void Form_Unload(std::int16_t& /*Cancel*/) {}
   virtual void Form_MouseDown(std::int16_t& /*Button*/, std::int16_t& /*Shift*/, float& /*X*/, float& /*Y*/) {
   }
+  // A key pressed while the window is the active one and enabled, and no menu takes
+  // it (F10, Alt and the access keys stay the menu bar's). Shift holds the shift
+  // keys' masks of picture_box.h. A key held down raises it once, not again
+  // for each repeat: a held Enter drops one stone.
+  virtual void Form_KeyDown(std::int16_t& /*KeyCode*/, std::int16_t& /*Shift*/) {}
 
   // Controls, valid from CreateControls until the window is unloaded. `parent` null
   // means the window's client area, or the menu bar.
@@ -87,6 +104,7 @@ class Form {
   friend class FormWindow;
   friend struct BackendAccess;
   void mouseDown(std::int16_t button, std::int16_t shift, float x, float y);
+  void keyDown(std::int16_t keyCode, std::int16_t shift);
   void destroy();
 
   // Defined by the backend, as backend.h lists them.

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,6 +58,10 @@ QPointer<QWidget>& lastPressed();
 bool firstPressElsewhere(const QWidget* widget);
 std::int16_t shiftCode(Qt::KeyboardModifiers modifiers);
 
+// Hands a key press of an enabled window on to its form (keyboard.cpp). False for
+// a key the form has no code for, which Qt then handles as it would.
+bool deliverKey(Form& form, const QKeyEvent& event);
+
 // Presents the image at the widget's logical size. On a screen with more than one
 // device pixel to the logical pixel it is enlarged with nearest-neighbour sampling,
 // which keeps every picture pixel a crisp square.
@@ -69,6 +74,7 @@ struct BackendAccess {
   static QMainWindow* window(const Form& form);
   static QWidget* surface(const PictureBox& box);
   static QAction* action(const MenuItem& item) { return item.native_->action; }
+  static void keyDown(Form& form, std::int16_t code, std::int16_t shift) { form.keyDown(code, shift); }
 };
 
 }  // namespace platform

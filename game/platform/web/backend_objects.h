@@ -67,6 +67,7 @@ struct BackendAccess {
     form.mouseDown(button, shift, x, y);
   }
   static void triggered(MenuItem& item) { item.triggered(); }
+  static void keyDown(Form& form, std::int16_t code, std::int16_t shift) { form.keyDown(code, shift); }
   static void detach(PictureBox& box) { box.surface_ = nullptr; }
 };
 
@@ -90,6 +91,8 @@ void tesselin_picture_pixels(const char* path, std::uint8_t* rgba);
 int tesselin_window_create(const char* caption, int framed, int width, int height, const char* icon,
                            const std::uint8_t* rgba);
 void tesselin_window_show(int window);
+// keyboard.js: starts handing the page's keys on to tesselin_on_window_key.
+void tesselin_keys_listen();
 void tesselin_window_destroy(int window);
 void tesselin_window_enable(int window, int enabled);
 int tesselin_window_x(int window);

@@ -75,6 +75,7 @@ void Form::createWindow() {
                                         clientHeight_, icon, background.pixels.data());
   window_ = new FormWindow(this, id);
   windows()[id] = window_;
+  tesselin_keys_listen();
 }
 
 // The page keeps the client area at its size below a menu bar of one line.

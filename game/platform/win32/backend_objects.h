@@ -58,6 +58,8 @@ class FormWindow {
   void removeCommand(UINT id) { commands_.erase(id); }
   // A mouse button's press at a point of the client area (win32::buttonDown).
   void pressed(UINT message, WPARAM wParam, LPARAM lParam);
+  // A key's WM_KEYDOWN, handed on to the form (keyboard.cpp).
+  void keyPressed(WPARAM wParam, LPARAM lParam);
 
   HWND hwnd = nullptr;
   // The window's DPI: window pixels per 96 of the game's (win32::toWindow).

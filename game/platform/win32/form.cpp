@@ -83,6 +83,9 @@ LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, L
         return 0;
       }
       break;
+    case WM_KEYDOWN:
+      self->keyPressed(wParam, lParam);
+      return 0;
     case WM_CLOSE:
       // Closing through the system unloads the form; the form decides, so the
       // window is never destroyed here.
