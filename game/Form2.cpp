@@ -14,7 +14,9 @@ void Form2::Form_MouseDown(std::int16_t& /*Button*/, std::int16_t& /*Shift*/, fl
   Unload();
 }
 
-void Form2::Form_KeyDown(std::int16_t& KeyCode, std::int16_t& /*Shift*/) {
+// Escape or Enter alone, not with Ctrl or Alt, which are the system's.
+void Form2::Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift) {
+  if ((Shift & (platform::kCtrlMask | platform::kAltMask)) != 0) return;
   if (KeyCode == platform::kKeyEscape || KeyCode == platform::kKeyReturn) Unload();
 }
 
