@@ -7,6 +7,7 @@
 #include "API.h"
 #include "Form2.h"
 #include "Value.h"
+#include "platform/accessibility.h"
 
 using namespace Value;
 using platform::kFalse;
@@ -50,6 +51,18 @@ struct LevelItem {
   std::int32_t randomPercentage;
 };
 constexpr LevelItem kLevels[] = {{"弱い", 40}, {"普通", 20}, {"強い", 0}};
+
+// A screen reader's words: the marks as the pictures draw them, the cells counted
+// from 1, columns from the left and rows from the top, as the digit keys count.
+constexpr const char* kCircleText = "○";
+constexpr const char* kCrossText = "×";
+constexpr const char* kEmptyText = "空き";
+
+const char* markText(std::int32_t player) { return player == kSecondPlayer ? kCrossText : kCircleText; }
+
+std::string cellPlace(std::int32_t sx, std::int32_t sy) {
+  return std::to_string(sx + 1) + "列 " + std::to_string(sy + 1) + "行";
+}
 
 constexpr platform::Color kBoardColor{255, 231, 228};
 constexpr platform::Color kSourceColor{240, 240, 240};  // never on screen
@@ -115,6 +128,13 @@ void Form1::Form_Load() {
   // The first call into the engine: it loads the library.
   API::setRndPer(kLevels[0].randomPercentage);
   GameMode = kOnePlayer;
+  platform::SetAccessibleTable(*Main_PB, {.name = "盤面",
+                                          .columns = GRAVCOL_SIZE,
+                                          .rows = GRAVCOL_SIZE,
+                                          .left = 1 + kBoardMargin,
+                                          .top = 1 + kBoardMargin,
+                                          .pitch = CellSize,
+                                          .cellName = [](int sx, int sy) { return CellName(sx, sy); }});
   init();
   Form_Paint();
 }
@@ -127,11 +147,13 @@ void Form1::init() {
   GameState = kInPlay;
   Img_Res->SetVisible(false);
   Form_Paint();
+  Announce("新しいゲーム");
 }
 
 platform::Boolean Form1::SetStone(std::int32_t sx, std::int32_t sy) {
   platform::Boolean result = kFalse;
   const bool placed = LowWord(API::setStone(CurrentPlayer, sx, sy)) != 0;
+  if (placed) Announce(StoneAnnouncement(CurrentPlayer, sx, sy));
   // Asked whether or not the stone went in.
   const bool ended = LowWord(API::isEndGame(CurrentPlayer, sx, sy)) != 0;
   if (ended) {
@@ -140,6 +162,8 @@ platform::Boolean Form1::SetStone(std::int32_t sx, std::int32_t sy) {
     DrawWinnerMark();
     GameState = kFinished;
     Img_Res->SetVisible(true);
+    // What the banner says.
+    Announce(std::string(markText(CurrentPlayer)) + "の勝ち");
   } else {
     if (placed) {
       result = kTrue;
@@ -232,7 +256,11 @@ void Form1::Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift) {
   }
   if (drop || KeyCode == platform::kKeyDown) {
     const std::int32_t row = LandingRow(KeyColumn);
-    if (row >= 0) PlayCell(KeyColumn, row);
+    if (row >= 0) {
+      PlayCell(KeyColumn, row);
+    } else {
+      Announce(std::to_string(KeyColumn + 1) + "列は満杯です");
+    }
   }
 }
 
@@ -270,7 +298,29 @@ void Form1::Form_Paint() {
   DrawBoard();
   if (KeyCursorShown) DrawKeyCursor();
   Main_PB->Refresh();
+  // The cells as drawn, and the chosen column's landing cell (its top one when
+  // full) as the focused one.
+  platform::AccessibleCellsChanged(*Main_PB);
+  platform::SetAccessibleFocus(*Main_PB, KeyColumn, std::max(0, LandingRow(KeyColumn)));
 }
+
+// ---- what a screen reader hears ----
+
+std::string Form1::CellName(std::int32_t sx, std::int32_t sy) {
+  const std::int16_t code = LowWord(API::getBordState(sx, sy));
+  const char* what = code == kFirstPlayer ? kCircleText : code == kSecondPlayer ? kCrossText : kEmptyText;
+  return cellPlace(sx, sy) + " " + what;
+}
+
+// "○ 3列 8行" in 2P mode, where the mark says who; in 1P mode the person plays the
+// circle and the computer the cross: "あなた ○ 3列 8行".
+std::string Form1::StoneAnnouncement(std::int32_t player, std::int32_t sx, std::int32_t sy) const {
+  std::string who;
+  if (GameMode == kOnePlayer) who = player == kFirstPlayer ? "あなた " : "コンピューター ";
+  return who + markText(player) + " " + cellPlace(sx, sy);
+}
+
+void Form1::Announce(const std::string& text) { platform::Announce(*this, text); }
 
 // The outline over the grid lines around the column: its four sides copied from the
 // picture, the cells inside untouched. Drawing the board again covers it.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/form.h"
 #include "platform/runtime.h"
@@ -54,6 +55,12 @@ class Form1 final : public platform::Form {
   // The lowest empty cell of the column, where a press plays; -1 for a full column.
   static std::int32_t LandingRow(std::int32_t sx);
   void ShowKeyCursor(bool shown);
+
+  // What a screen reader hears: a cell's name ("3列 8行 ○"), who plays the stone
+  // of `player` ("あなた" or "コンピューター" in 1P mode), and announcements.
+  static std::string CellName(std::int32_t sx, std::int32_t sy);
+  std::string StoneAnnouncement(std::int32_t player, std::int32_t sx, std::int32_t sy) const;
+  void Announce(const std::string& text);
   void Img_Res_Click();
   void M_NewGame_Click();
   void M_GM_Click(std::int16_t& Index);

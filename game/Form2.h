@@ -13,6 +13,7 @@ class Form2 final : public platform::Form {
   Form2();
 
  private:
+  void Form_Load() override;
   void Form_MouseDown(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) override;
   void Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift) override;
   void Form_Unload(std::int16_t& Cancel) override;
