@@ -19,7 +19,11 @@ class AccessibilityTest : public GameTest {
  protected:
   // The last announcement. The events that carry it need a bridge, which the
   // offscreen platform hasn't; accessibility_atspi_test.py sees them arrive.
-  static std::string announced() { return board()->text(QAccessible::Description).toStdString(); }
+  // What one event brought is said once the program has handled it.
+  static std::string announced() {
+    QCoreApplication::processEvents();
+    return board()->text(QAccessible::Description).toStdString();
+  }
   static QAccessibleInterface* board() {
     return QAccessible::queryAccessibleInterface(platform::qt::widgetOf(*window().Main_PB));
   }
@@ -61,23 +65,23 @@ TEST_F(AccessibilityTest, TwoPlayersEveryStoneAndTheWinnerAreAnnounced) {
   EXPECT_EQ(announced(), "× 5列 7行");
   EXPECT_EQ(cell(4, 6), "5列 7行 ×");
   choose(window().M_NewGame);
+  EXPECT_EQ(announced(), "新しいゲーム");
   placeThreeCirclesUnderThreeCrosses();
   pressCell(3, 7);
   EXPECT_EQ(cell(3, 7), "4列 8行 ○");
   EXPECT_EQ(cell(0, 6), "1列 7行 ×");
-  EXPECT_EQ(announced(), "○の勝ち");
+  EXPECT_EQ(announced(), "○ 4列 8行。○の勝ち");
   press(QPointF(80, 80));
   EXPECT_EQ(announced(), "新しいゲーム");
   EXPECT_EQ(cell(3, 7), "4列 8行 空き");
 }
 
-// The person's stone ("あなた ○ 4列 8行") and the computer's answer come one after
-// the other; the answer is the last.
+// The person's stone and the computer's answer, said together.
 TEST_F(AccessibilityTest, OnePlayerTheComputersAnswerIsAnnounced) {
   chooseLevel(2);
   key(Qt::Key_4);
   key(Qt::Key_Return);
-  EXPECT_EQ(announced().rfind("コンピューター × ", 0), 0u) << announced();
+  EXPECT_EQ(announced().rfind("あなた ○ 4列 8行。コンピューター × ", 0), 0u) << announced();
   EXPECT_EQ(cell(3, 7), "4列 8行 ○");
 }
 

@@ -3,8 +3,8 @@
 // Linux: a surface with a table is a QAccessibleInterface of role Table whose 64
 // children are its cells (role Cell, named by the program); the focused cell, the
 // cells' new names and the announcements are accessibility events. Qt 6.4 has no
-// announcement event of its own, so an announcement is the table's description,
-// changed, which a screen reader reads out for the object it follows.
+// announcement event of its own, so what an event of the program brought is said
+// as the table's description, changed.
 #include "platform/accessibility.h"
 
 #include <QAccessible>
@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -29,7 +31,8 @@ struct TableState {
   std::vector<QString> names;  // as last told, column by column
   int focusColumn = -1;
   int focusRow = -1;
-  QString announcement;
+  QString announcement;  // the last, as the table's description
+  QStringList pending;   // said during the event being handled
 };
 
 std::map<const QWidget*, std::unique_ptr<TableState>>& tables() {
@@ -281,12 +284,25 @@ void Announce(Form& form, const std::string& text) {
   // The form's first surface with a table speaks for it.
   for (auto& [widget, state] : tables()) {
     if (widget->window() != window) continue;
-    state->announcement = QString::fromStdString(text);
-    if (!QAccessible::isActive()) return;
-    if (TableAccessible* table = tableInterface(const_cast<QWidget*>(widget))) {
-      QAccessibleEvent event(table, QAccessible::DescriptionChanged);
-      QAccessible::updateAccessibility(&event);
+    // What one event (a key, a press) brings is said together, once the program
+    // has handled it: the person's stone and the computer's answer, in order. A
+    // screen reader reads the description when it hears of the change, and by then
+    // a second change would have replaced the first.
+    if (state->pending.isEmpty()) {
+      QPointer<QWidget> guard(const_cast<QWidget*>(widget));
+      QTimer::singleShot(0, guard, [guard] {
+        TableState* s = guard.isNull() ? nullptr : stateOf(guard);
+        if (s == nullptr || s->pending.isEmpty()) return;
+        s->announcement = s->pending.join(QStringLiteral("。"));
+        s->pending.clear();
+        if (!QAccessible::isActive()) return;
+        if (TableAccessible* table = tableInterface(guard)) {
+          QAccessibleEvent event(table, QAccessible::DescriptionChanged);
+          QAccessible::updateAccessibility(&event);
+        }
+      });
     }
+    state->pending.append(QString::fromStdString(text));
     return;
   }
 }
