@@ -149,8 +149,10 @@ TEST_P(KeyAboutTest, ClosesTheAboutWindow) {
     choose(window().M_H_ver);
     for (Key other : {Key::kSpace, Key::kX, Key::kDown, Key::kDigit1}) driver::pressKey(form2(), other);
     EXPECT_TRUE(form2().Visible());
+    // Keys meant for the main window: it is disabled (in the browser they reach the
+    // about window in front, which has no use for them).
     key(Key::kDigit1);
-    key(Key::kReturn);
+    key(Key::kDown);
     EXPECT_EQ(stones(), 0) << "the main window is disabled";
 
     driver::pressKey(form2(), GetParam());

@@ -437,6 +437,58 @@ class Crash(Site):
         self.assertEqual(b.evaluate("document.querySelectorAll('.window').length"), 0)
 
 
+class Access(Site):
+    """What a screen reader finds, read from Chromium's accessibility tree through
+    the DevTools protocol, and the game played by real key presses."""
+
+    def tree(self):
+        self.browser.send("Accessibility.enable")
+        nodes = self.browser.send("Accessibility.getFullAXTree")["nodes"]
+        def value(node, key):
+            return (node.get(key) or {}).get("value", "")
+        return [(value(n, "role"), value(n, "name"), n) for n in nodes if not n.get("ignored")]
+
+    def named(self, role):
+        return [name for r, name, _ in self.tree() if r == role]
+
+    def test_landmarks_grid_of_named_cells_and_announcements(self):
+        self.start()
+        tree = self.tree()
+        self.assertEqual([name for role, name, node in tree if role == "heading"], ["Tesselin"])
+        self.assertEqual(len([1 for role, _, _ in tree if role == "main"]), 1)
+        self.assertEqual(self.named("grid"), ["盤面"])
+        cells = self.named("gridcell")
+        self.assertEqual(len(cells), 64)
+        self.assertEqual(len(set(cells)), 64)
+        self.assertIn("3列 8行 空き", cells)
+        # No pixel of it shows: the board is what a mouse player sees.
+        self.assertBoard({})
+        # Real keys: the fourth column, Enter; the computer answers.
+        self.browser.key("4", "Digit4")
+        self.browser.key("Enter", "Enter", vk=13)
+        self.browser.wait_for("document.getElementById('announcements').textContent.includes('コンピューター')")
+        cells = self.named("gridcell")
+        self.assertIn("4列 8行 ○", cells)
+        self.assertEqual(len([c for c in cells if c.endswith("×")]), 1)
+        said = self.browser.evaluate("document.getElementById('announcements').textContent")
+        self.assertTrue(said.startswith("あなた ○ 4列 8行。コンピューター × "), said)
+        live = [node for role, _, node in self.tree() if role == "status"]
+        self.assertEqual(len(live), 1)
+        # The chosen column's landing cell is the one that Tab reaches.
+        self.assertTrue(self.browser.evaluate(
+            "document.querySelector('[role=gridcell][tabindex=\"0\"]').getAttribute('aria-label').startsWith('4列 ')"))
+
+    def test_about_window_is_described_and_closes_with_escape(self):
+        self.start()
+        self.menu("ヘルプ", "ﾊﾞｰｼﾞｮﾝ情報")
+        dialogs = [node for role, name, node in self.tree() if role == "dialog"]
+        self.assertEqual(len(dialogs), 1)
+        description = (dialogs[0].get("description") or {}).get("value", "")
+        self.assertIn("たて・よこ・ななめ", description)
+        self.browser.key("Escape", "Escape", vk=27)
+        self.browser.wait_for("[...document.querySelectorAll('.window')].filter(e => !e.classList.contains('framed')).length === 0")
+
+
 class Offline(Site):
     def test_plays_offline_after_the_first_visit(self):
         self.start()

@@ -93,6 +93,13 @@ int tesselin_window_create(const char* caption, int framed, int width, int heigh
 void tesselin_window_show(int window);
 // keyboard.js: starts handing the page's keys on to tesselin_on_window_key.
 void tesselin_keys_listen();
+// accessibility.js: the grid over a surface, its cells' names and focused cell, a
+// window's description, an announcement.
+void tesselin_access_table(int surface, const char* name, int columns, int rows, int left, int top, int pitch);
+void tesselin_access_cell(int surface, int column, int row, const char* name);
+void tesselin_access_focus(int surface, int column, int row);
+void tesselin_access_description(int window, const char* text);
+void tesselin_access_announce(const char* text);
 void tesselin_window_destroy(int window);
 void tesselin_window_enable(int window, int enabled);
 int tesselin_window_x(int window);
