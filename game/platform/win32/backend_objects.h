@@ -213,6 +213,12 @@ bool registerPressClass(const wchar_t* name, WNDPROC procedure);
 std::int16_t buttonCode(UINT message);
 std::int16_t shiftCode(WPARAM wParam);
 
+// WM_GETOBJECT for the client area of a window that has something to tell a
+// screen reader (accessibility.cpp): true with the result to return; and the end of
+// that window, in its WM_NCDESTROY.
+bool accessibleObject(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT& result);
+void forgetAccessible(HWND hwnd);
+
 // The error of a window or bitmap that the system could not make.
 inline constexpr ErrorNumber kOutOfMemory = static_cast<ErrorNumber>(7);
 

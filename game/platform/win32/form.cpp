@@ -94,7 +94,13 @@ LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_DPICHANGED:
       self->dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
+    case WM_GETOBJECT: {
+      LRESULT result = 0;
+      if (win32::accessibleObject(hwnd, wParam, lParam, result)) return result;
+      break;
+    }
     case WM_NCDESTROY:
+      win32::forgetAccessible(hwnd);
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       delete self;
       return DefWindowProcW(hwnd, message, wParam, lParam);

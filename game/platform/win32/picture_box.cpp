@@ -95,7 +95,13 @@ LRESULT CALLBACK Surface::procedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_CAPTURECHANGED:
       self->down_ = false;
       return 0;
+    case WM_GETOBJECT: {
+      LRESULT result = 0;
+      if (win32::accessibleObject(hwnd, wParam, lParam, result)) return result;
+      break;
+    }
     case WM_NCDESTROY:
+      win32::forgetAccessible(hwnd);
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       if (self->box_ != nullptr) self->box_->surface_ = nullptr;
       delete self;
