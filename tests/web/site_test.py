@@ -478,6 +478,23 @@ class Access(Site):
         self.assertTrue(self.browser.evaluate(
             "document.querySelector('[role=gridcell][tabindex=\"0\"]').getAttribute('aria-label').startsWith('4列 ')"))
 
+    def axe(self):
+        """The violations that axe-core finds on the page as it stands, by rule."""
+        with open(os.environ["TESSELIN_AXE"], encoding="utf-8") as script:
+            self.browser.evaluate(script.read())
+        return self.browser.evaluate("""axe.run(document).then(r => r.violations.map(
+          v => v.id + ': ' + v.help + ' (' + v.nodes.map(n => n.target.join(' ')).join(', ') + ')'))""")
+
+    @unittest.skipUnless(os.environ.get("TESSELIN_AXE"), "axe-core is not at hand")
+    def test_axe_core_finds_no_violation(self):
+        self.start()
+        self.assertEqual(self.axe(), [])
+        self.browser.key("4", "Digit4")
+        self.browser.key("Enter", "Enter", vk=13)
+        self.assertEqual(self.axe(), [])
+        self.menu("ヘルプ", "ﾊﾞｰｼﾞｮﾝ情報")
+        self.assertEqual(self.axe(), [])
+
     def test_about_window_is_described_and_closes_with_escape(self):
         self.start()
         self.menu("ヘルプ", "ﾊﾞｰｼﾞｮﾝ情報")
