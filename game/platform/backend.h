@@ -72,6 +72,21 @@
 //   AddSeparator()        a line after this item's submenu's items so far
 //   calls back: MenuItem::triggered when the item is chosen by mouse or keyboard
 //
+// Accessibility (accessibility.h): each backend's accessibility.cpp
+//   SetAccessibleTable(box, table)
+//                         from then on the platform's accessibility API shows the
+//                         surface as a table of table.columns x table.rows cells,
+//                         each named by table.cellName when a tool reads it
+//   SetAccessibleFocus(box, column, row)
+//                         that cell is the focused one; a tool following the focus
+//                         hears of it while the window is active
+//   AccessibleCellsChanged(box)
+//                         after a redraw: tools hear of each cell whose name changed
+//   SetAccessibleDescription(form, text)
+//                         the window's description (the text its picture shows)
+//   Announce(form, text)  said to the user; what one event of the program brought
+//                         is said together, in order, once the handler returned
+//
 // Graphics (graphics.h)
 //   BitBlt                SRCCOPY between two persistent images, clipped to both
 //
