@@ -24,6 +24,43 @@ namespace platform {
 
 namespace {
 
+// oleacc.dll and oleaut32.dll, loaded from the system's folder when a tool first
+// asks for an object, so that a program nobody reads starts as it always did.
+struct Oleacc {
+  LRESULT(WINAPI* lresultFromObject)(REFIID, WPARAM, LPUNKNOWN) = nullptr;
+  HRESULT(WINAPI* accessibleObjectFromWindow)(HWND, DWORD, REFIID, void**) = nullptr;
+  BSTR(WINAPI* sysAllocString)(const OLECHAR*) = nullptr;
+};
+
+FARPROC systemLibraryFunction(const wchar_t* library, const char* name) {
+  wchar_t folder[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  HMODULE module = LoadLibraryW((std::wstring(folder) + L"\\" + library).c_str());
+  return module != nullptr ? GetProcAddress(module, name) : nullptr;
+}
+
+template <typename Function>
+void bind(Function& function, const wchar_t* library, const char* name) {
+  function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(systemLibraryFunction(library, name)));
+}
+
+const Oleacc& oleacc() {
+  static const Oleacc functions = [] {
+    Oleacc f;
+    bind(f.lresultFromObject, L"oleacc.dll", "LresultFromObject");
+    bind(f.accessibleObjectFromWindow, L"oleacc.dll", "AccessibleObjectFromWindow");
+    bind(f.sysAllocString, L"oleaut32.dll", "SysAllocString");
+    return f;
+  }();
+  return functions;
+}
+
+void clear(VARIANT* v) {
+  v->vt = VT_EMPTY;
+  v->lVal = 0;
+}
+
 class Accessible final : public IAccessible {
  public:
   explicit Accessible(HWND hwnd) : hwnd_(hwnd) {}
@@ -59,7 +96,7 @@ class Accessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
     if (out == nullptr) return E_POINTER;
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
-        IsEqualIID(riid, IID_IAccessible)) {
+        IsEqualIID(riid, __uuidof(IAccessible))) {
       *out = static_cast<IAccessible*>(this);
       AddRef();
       return S_OK;
@@ -92,8 +129,9 @@ class Accessible final : public IAccessible {
     if (parent == nullptr) return E_POINTER;
     *parent = nullptr;
     if (hwnd_ == nullptr) return CO_E_OBJNOTCONNECTED;
-    return AccessibleObjectFromWindow(hwnd_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
-                                      reinterpret_cast<void**>(parent));
+    if (oleacc().accessibleObjectFromWindow == nullptr) return E_FAIL;
+    return oleacc().accessibleObjectFromWindow(hwnd_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                               reinterpret_cast<void**>(parent));
   }
   HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
     if (count == nullptr) return E_POINTER;
@@ -130,7 +168,7 @@ class Accessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
     if (role == nullptr) return E_POINTER;
-    VariantInit(role);
+    clear(role);
     if (!valid(child)) return E_INVALIDARG;
     role->vt = VT_I4;
     role->lVal = child.lVal != CHILDID_SELF ? ROLE_SYSTEM_CELL
@@ -140,7 +178,7 @@ class Accessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
     if (state == nullptr) return E_POINTER;
-    VariantInit(state);
+    clear(state);
     if (!valid(child)) return E_INVALIDARG;
     long bits = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_READONLY;
     const bool active =
@@ -162,7 +200,7 @@ class Accessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override {
     if (out == nullptr) return E_POINTER;
-    VariantInit(out);
+    clear(out);
     if (hwnd_ == nullptr || focus == CHILDID_SELF) return S_FALSE;
     out->vt = VT_I4;
     out->lVal = focus;
@@ -170,7 +208,7 @@ class Accessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* out) override {
     if (out == nullptr) return E_POINTER;
-    VariantInit(out);
+    clear(out);
     return S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* action) override { return nothing(action); }
@@ -198,12 +236,12 @@ class Accessible final : public IAccessible {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE accNavigate(long, VARIANT, VARIANT* out) override {
-    if (out != nullptr) VariantInit(out);
+    if (out != nullptr) clear(out);
     return DISP_E_MEMBERNOTFOUND;
   }
   HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* out) override {
     if (out == nullptr) return E_POINTER;
-    VariantInit(out);
+    clear(out);
     if (hwnd_ == nullptr) return CO_E_OBJNOTCONNECTED;
     POINT at{x, y};
     ScreenToClient(hwnd_, &at);
@@ -233,7 +271,7 @@ class Accessible final : public IAccessible {
     return hwnd_ != nullptr && child.vt == VT_I4 && child.lVal >= CHILDID_SELF && child.lVal <= cells();
   }
   static HRESULT text(const std::wstring& value, BSTR* out) {
-    *out = SysAllocString(value.c_str());
+    *out = oleacc().sysAllocString != nullptr ? oleacc().sysAllocString(value.c_str()) : nullptr;
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
   }
   static HRESULT nothing(BSTR* out) {
@@ -289,8 +327,9 @@ bool accessibleObject(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT& result) 
   if (static_cast<long>(lParam) != OBJID_CLIENT) return false;
   Accessible* object = existing(hwnd);
   if (object == nullptr) return false;
+  if (oleacc().lresultFromObject == nullptr) return false;
   object->asked = true;
-  result = LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
+  result = oleacc().lresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
   return true;
 }
 
