@@ -104,7 +104,7 @@ class TableAccessible final : public QAccessibleWidget, public QAccessibleTableI
           cells_.push_back(QAccessible::registerAccessibleInterface(
               new CellAccessible(const_cast<TableAccessible*>(this), c, r)));
     }
-    return QAccessible::accessibleInterface(cells_[static_cast<std::size_t>(column * rows() + row)]);
+    return QAccessible::accessibleInterface(cells_[static_cast<std::size_t>(column) * rows() + row]);
   }
   QString cellName(int column, int row) const {
     const TableState* s = tableState();
@@ -259,10 +259,10 @@ void AccessibleCellsChanged(PictureBox& box) {
   if (table == nullptr) return;
   const int columns = state->table.columns, rows = state->table.rows;
   const bool first = state->names.empty();
-  state->names.resize(static_cast<std::size_t>(columns * rows));
+  state->names.resize(static_cast<std::size_t>(columns) * rows);
   for (int c = 0; c < columns; ++c) {
     for (int r = 0; r < rows; ++r) {
-      QString& told = state->names[static_cast<std::size_t>(c * rows + r)];
+      QString& told = state->names[static_cast<std::size_t>(c) * rows + r];
       QString now = table->cellName(c, r);
       if (now == told) continue;
       told = now;

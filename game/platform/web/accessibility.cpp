@@ -48,11 +48,11 @@ void AccessibleCellsChanged(PictureBox& box) {
   if (it == tables().end() || !it->second.table.cellName) return;
   TableState& state = it->second;
   const int rows = state.table.rows;
-  state.names.resize(static_cast<std::size_t>(state.table.columns * rows));
+  state.names.resize(static_cast<std::size_t>(state.table.columns) * rows);
   for (int c = 0; c < state.table.columns; ++c) {
     for (int r = 0; r < rows; ++r) {
       std::string now = state.table.cellName(c, r);
-      std::string& told = state.names[static_cast<std::size_t>(c * rows + r)];
+      std::string& told = state.names[static_cast<std::size_t>(c) * rows + r];
       if (now == told) continue;
       told = std::move(now);
       tesselin_access_cell(it->first, c, r, told.c_str());

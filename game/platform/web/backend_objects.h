@@ -95,7 +95,8 @@ void tesselin_window_show(int window);
 void tesselin_keys_listen();
 // accessibility.js: the grid over a surface, its cells' names and focused cell, a
 // window's description, an announcement.
-void tesselin_access_table(int surface, const char* name, int columns, int rows, int left, int top, int pitch);
+void tesselin_access_table(int surface, const char* name, int columns, int rows, int left, int top,
+                           int pitch);
 void tesselin_access_cell(int surface, int column, int row, const char* name);
 void tesselin_access_focus(int surface, int column, int row);
 void tesselin_access_description(int window, const char* text);
