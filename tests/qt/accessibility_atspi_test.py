@@ -73,9 +73,10 @@ class ScreenReaderTest(unittest.TestCase):
         cls.bus.terminate()
         cls.bus.wait()
 
-    def keys(self, *names):
-        """Presses the keys in the program's window and collects the accessibility
-        events that follow, until they stop."""
+    def keys(self, names, heard_enough, window_name='Tesselin Game'):
+        """Presses the keys in the program's window of that name and collects the accessibility
+        events that follow, until heard_enough(events) holds and a moment more has
+        passed with nothing new, or 20 seconds."""
         events = []
 
         def heard(event):
@@ -83,13 +84,24 @@ class ScreenReaderTest(unittest.TestCase):
         kinds = ['object:property-change:accessible-name', 'object:property-change:accessible-description',
                  'object:state-changed:focused']
         pyatspi.Registry.registerEventListener(heard, *kinds)
-        window = subprocess.run(['xdotool', 'search', '--sync', '--name', '^Tesselin Game$'], env=self.env,
+        window = subprocess.run(['xdotool', 'search', '--sync', '--name', '^' + window_name + '$'], env=self.env,
                                 capture_output=True, text=True, check=True).stdout.split()[0]
+        deadline = time.monotonic() + 20
+        settled = {'count': -1, 'since': None}
+
+        def watch():
+            now = time.monotonic()
+            if len(events) != settled['count']:
+                settled['count'], settled['since'] = len(events), now
+            if now > deadline or (heard_enough(events) and now - settled['since'] > 0.5):
+                pyatspi.Registry.stop()
+                return False
+            return True
 
         def press():
             subprocess.run(['xdotool', 'windowfocus', '--sync', window], env=self.env, check=True)
-            subprocess.run(['xdotool', 'key', '--delay', '60'] + list(names), env=self.env, check=True)
-            GLib.timeout_add(1500, lambda: pyatspi.Registry.stop() or False)
+            subprocess.run(['xdotool', 'key', '--delay', '60'] + names, env=self.env, check=True)
+            GLib.timeout_add(100, watch)
             return False
         GLib.timeout_add(50, press)
         pyatspi.Registry.start()
@@ -111,7 +123,10 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertTrue(all(self.board.getChildAtIndex(i).getRole() == pyatspi.ROLE_TABLE_CELL for i in range(64)))
 
     def test_keys_play_and_every_change_is_heard(self):
-        events = self.keys('4', 'Return')
+        def heard_enough(events):
+            return ('object:property-change:accessible-description', '盤面') in events and \
+                ('object:property-change:accessible-name', '4列 8行 ○') in events
+        events = self.keys(['4', 'Return'], heard_enough)
         # The stone and the computer's answer, together as the board's description,
         # changed once.
         changes = [e for e in events if e[0] == 'object:property-change:accessible-description']
@@ -126,6 +141,17 @@ class ScreenReaderTest(unittest.TestCase):
         focused = [c for c in self.board if c.getState().contains(pyatspi.STATE_FOCUSED)]
         self.assertEqual(len(focused), 1)
         self.assertTrue(focused[0].name.startswith('4列 '), focused[0].name)
+
+    def test_the_about_window_by_keys_describes_its_picture(self):
+        # The menus by their own keys: F10 opens the first menu, Left goes round to
+        # ヘルプ, Enter chooses its one item.
+        def about():
+            return next((w for w in self.app if w is not None and w.name == 'バージョン情報'), None)
+        self.keys(['F10', 'Left', 'Return'], lambda events: about() is not None)
+        window = wait_for('about window', about)
+        self.assertIn('たて・よこ・ななめ', window.description)
+        self.keys(['Escape'], lambda events: about() is None, window_name='バージョン情報')
+        wait_for('about window closed', lambda: True if about() is None else None)
 
 
 if __name__ == '__main__':
