@@ -139,6 +139,39 @@ TEST_F(MsaaTest, KeysPlayAndEveryChangeIsTold) {
   EXPECT_TRUE(valueChanged);
 }
 
+void post(HWND window, UINT down, UINT up, WPARAM vk) {
+  const auto scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC) << 16);
+  PostMessageW(window, down, vk, 1 | scan);
+  PostMessageW(window, up, vk, 1 | scan | static_cast<LPARAM>(3u << 30));
+}
+
+void CALLBACK endStuckMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+
+// The board has the system's keyboard focus, so a screen reader asking for it finds
+// the table's focused cell; the keys that reach it are the window's, for the game
+// and for the menus alike.
+TEST_F(MsaaTest, TheBoardHasTheFocusAndHandsTheKeysOn) {
+  chooseMode(1);
+  driver::settle();
+  HWND focus = GetFocus();
+  ASSERT_EQ(focus, platform::win32::windowOf(*window().Main_PB));
+  post(focus, WM_KEYDOWN, WM_KEYUP, '3');
+  post(focus, WM_KEYDOWN, WM_KEYUP, VK_RETURN);
+  driver::settle();
+  EXPECT_EQ(Engine::getBordState(2, 7), kFirstPlayer);
+  VARIANT state;
+  EXPECT_EQ(board()->get_accState(child(1 + 2 * 8 + 6), &state), S_OK);
+  EXPECT_NE(state.lVal & STATE_SYSTEM_FOCUSED, 0);
+  // F10, Enter: the first menu's first item, 新規ゲーム.
+  post(focus, WM_SYSKEYDOWN, WM_SYSKEYUP, VK_F10);
+  post(focus, WM_KEYDOWN, WM_KEYUP, VK_DOWN);
+  post(focus, WM_KEYDOWN, WM_KEYUP, VK_RETURN);
+  const UINT_PTR timer = SetTimer(nullptr, 0, 3000, &endStuckMenu);
+  driver::settle();
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(Engine::stones(kFirstPlayer), 0) << "a new game, chosen by the menus' keys";
+}
+
 TEST_F(MsaaTest, TheAboutWindowDescribesItsPicture) {
   choose(window().M_H_ver);
   IAccessible* about = nullptr;

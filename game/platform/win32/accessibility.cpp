@@ -7,7 +7,10 @@
 // announcements are NotifyWinEvent's events. MSAA has no announcement of its own: an
 // announcement is the table's value, changed (EVENT_OBJECT_VALUECHANGE), which a
 // screen reader reads out for the object it follows. A window with a description
-// (the about window) is a client whose accDescription is the text.
+// (the about window) is a client whose accDescription is the text. A table's window
+// takes the keyboard focus whenever its form's window gets it, so that the focus
+// that a screen reader asks the system for is the table's, and hands the keys on
+// to the form's window, whose they always were.
 #include "platform/accessibility.h"
 
 // <windows.h> through the backend's own header, before oleacc.h pulls it in.
@@ -181,9 +184,8 @@ class Accessible final : public IAccessible {
     clear(state);
     if (!valid(child)) return E_INVALIDARG;
     long bits = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_READONLY;
-    const bool active =
-        GetActiveWindow() == GetAncestor(hwnd_, GA_ROOT) && IsWindowEnabled(GetAncestor(hwnd_, GA_ROOT));
-    if (active && child.lVal == focus && child.lVal != CHILDID_SELF) bits |= STATE_SYSTEM_FOCUSED;
+    if (GetFocus() == hwnd_ && child.lVal == focus && child.lVal != CHILDID_SELF)
+      bits |= STATE_SYSTEM_FOCUSED;
     if (!IsWindowVisible(hwnd_)) bits |= STATE_SYSTEM_INVISIBLE;
     state->vt = VT_I4;
     state->lVal = bits;
@@ -333,6 +335,18 @@ bool accessibleObject(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT& result) 
   return true;
 }
 
+HWND focusTarget(HWND top) {
+  for (auto& [hwnd, object] : registry())
+    if (object->hasTable && GetAncestor(hwnd, GA_ROOT) == top) return hwnd;
+  return nullptr;
+}
+
+void accessibleFocusGained(HWND hwnd) {
+  Accessible* object = existing(hwnd);
+  if (object != nullptr && object->focus != CHILDID_SELF)
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, object->focus);
+}
+
 void forgetAccessible(HWND hwnd) {
   auto it = registry().find(hwnd);
   if (it == registry().end()) return;
@@ -357,8 +371,7 @@ void SetAccessibleFocus(PictureBox& box, int column, int row) {
   const long id = object->childId(column, row);
   if (id == object->focus) return;
   object->focus = id;
-  HWND top = GetAncestor(object->hwnd(), GA_ROOT);
-  if (id != CHILDID_SELF && GetActiveWindow() == top && IsWindowEnabled(top))
+  if (id != CHILDID_SELF && GetFocus() == object->hwnd())
     NotifyWinEvent(EVENT_OBJECT_FOCUS, object->hwnd(), OBJID_CLIENT, id);
 }
 

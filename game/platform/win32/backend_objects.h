@@ -218,6 +218,10 @@ std::int16_t shiftCode(WPARAM wParam);
 // that window, in its WM_NCDESTROY.
 bool accessibleObject(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT& result);
 void forgetAccessible(HWND hwnd);
+// The window in `top` that takes the keyboard focus for it: a surface with a table,
+// or null; and what such a surface does when it gets the focus.
+HWND focusTarget(HWND top);
+void accessibleFocusGained(HWND hwnd);
 
 // The error of a window or bitmap that the system could not make.
 inline constexpr ErrorNumber kOutOfMemory = static_cast<ErrorNumber>(7);

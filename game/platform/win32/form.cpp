@@ -94,6 +94,13 @@ LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_DPICHANGED:
       self->dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
+    case WM_SETFOCUS:
+      // The board, where a screen reader follows the cells, has the keys' focus.
+      if (HWND target = win32::focusTarget(hwnd)) {
+        SetFocus(target);
+        return 0;
+      }
+      break;
     case WM_GETOBJECT: {
       LRESULT result = 0;
       if (win32::accessibleObject(hwnd, wParam, lParam, result)) return result;
