@@ -16,9 +16,8 @@
 
 namespace platform {
 
-// Completed by each backend (backend.h lists what a backend defines).
+// Completed by each backend (backend.h declares what a backend defines).
 class FormWindow;
-struct BackendAccess;
 
 enum class BorderStyle {
   kFixedSingle,  // title bar with a close box, the menu bar below it, not resizable, no max/min box
@@ -33,6 +32,17 @@ struct FormDesign {
   Color backColor{255, 255, 255};
   const char* picture = nullptr;                  // resource path, drawn at (0, 0) of the client area
   std::initializer_list<const char*> icons = {};  // resource paths: the sizes of one icon
+};
+
+// A form's design as the form keeps it for its window, which each Load makes anew.
+struct WindowDesign {
+  const char* caption;
+  BorderStyle border;
+  int clientWidth;  // pixels, below the menu bar
+  int clientHeight;
+  Color backColor;
+  const char* picture;
+  std::vector<const char*> icons;
 };
 
 // Keys as a key press hands them on: the virtual-key codes of the desktop. The
@@ -101,29 +111,12 @@ class Form {
   void AddSeparator(MenuItem* parent);
 
  private:
-  friend class FormWindow;
-  friend struct BackendAccess;
-  void mouseDown(std::int16_t button, std::int16_t shift, float x, float y);
-  void keyDown(std::int16_t keyCode, std::int16_t shift);
+  friend void FormMouseDown(Form& form, std::int16_t button, std::int16_t shift, float x, float y);
+  friend void FormKeyDown(Form& form, std::int16_t keyCode, std::int16_t shift);
+  friend FormWindow* WindowOf(const Form& form);
   void destroy();
 
-  // Defined by the backend, as backend.h lists them.
-  void createWindow();   // hidden, with its client area; window_ set
-  void fixWindowSize();  // once the controls and menus are in: the client area keeps its size
-  void destroyWindow();  // hides it and lets it go; window_ already null
-  // The outer top-left corner in pixels.
-  int outerX() const;
-  int outerY() const;
-  void moveOuter(int x, int y);
-
-  const char* caption_;
-  BorderStyle border_;
-  int clientWidth_;
-  int clientHeight_;
-  Color backColor_;
-  const char* picture_;
-  std::vector<const char*> icons_;
-
+  WindowDesign design_;
   FormWindow* window_ = nullptr;
   std::vector<std::unique_ptr<PictureBox>> pictureBoxes_;
   std::vector<std::unique_ptr<MenuItem>> menuItems_;

@@ -170,8 +170,8 @@ EM_JS(void, js_setup, (int shown), {
 
 // clang-format on
 
-int windowId(const platform::Form& form) { return platform::BackendAccess::window(form)->id; }
-int surfaceId(const platform::PictureBox& box) { return platform::BackendAccess::surface(box)->id; }
+int windowId(const platform::Form& form) { return platform::WindowOf(form)->id; }
+int surfaceId(const platform::PictureBox& box) { return platform::SurfaceOf(box)->id; }
 
 // The DOM's numbers of the buttons: 3 and 4 are the side buttons, back and forward.
 int buttonIndex(driver::Button button) {
@@ -244,7 +244,7 @@ void doubleClick(const platform::Form& form, int x, int y, const platform::Pictu
 
 bool menuBarActive(const platform::Form& form) { return js_menu_bar_active(windowId(form)) != 0; }
 
-void choose(const platform::MenuItem& item) { js_choose(platform::BackendAccess::menuId(item)); }
+void choose(const platform::MenuItem& item) { js_choose(platform::NativeOf(item).id); }
 
 bool menuBarOpens(const platform::Form& form) { return js_menu_bar_opens(windowId(form)) != 0; }
 
@@ -322,7 +322,7 @@ std::vector<std::string> menuTree(const platform::Form& form) {
 }
 
 bool checkMarkShown(const platform::MenuItem& item) {
-  return js_fact(5, platform::BackendAccess::menuId(item), 0) != 0;
+  return js_fact(5, platform::NativeOf(item).id, 0) != 0;
 }
 
 Image image(platform::HDC hdc) { return fromRgba(hdc->width, hdc->height, hdc->pixels.data()); }

@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
-"""The site as a player meets it, in headless Chromium: real presses through the
-DevTools protocol, the screen read back from screenshots and compared pixel for
-pixel with the pictures, the menus by mouse and keyboard, the about window, the
-program's end, a site without its engine, and the site reloaded offline.
+"""The site as a player meets it, in the browser engine that TESSELIN_BROWSER names
+(chromium, firefox or webkit; see browser.py): real presses, the screen read back
+from screenshots and compared pixel for pixel with the pictures, the menus by mouse
+and keyboard, the about window, the program's end, a site without its engine, and
+the site reloaded offline. A check that an engine cannot make is skipped there, with
+the reason.
 
-    site_test.py SITE_FOLDER ART_FOLDER [unittest arguments]
+    TESSELIN_BROWSER=ENGINE site_test.py SITE_FOLDER ART_FOLDER [unittest arguments]
 """
 
 import os
@@ -88,7 +90,7 @@ class Site(unittest.TestCase):
               const r = item.querySelector('.label').getBoundingClientRect();
               return [r.left + r.width / 2, r.top + r.height / 2];
             }})()""")
-            self.browser.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+            self.browser.move(x, y)
             self.browser.click(x, y)
 
     def checked(self, caption):
@@ -201,10 +203,11 @@ class Game(Site):
         self.start()
         self.menu("ゲーム設定", "ゲームモード", "2Pモード")
         x, y = self.cell_point(0, 7)
-        self.browser.click(x, y, clicks=1)
+        self.browser.click(x, y)
+        # The double-click's first press plays; its second would play on top.
         x, y = self.cell_point(1, 7)
-        self.browser.click(x, y, clicks=2)
-        self.assertBoard({(0, 7): "circle"})
+        self.browser.double_click(x, y)
+        self.assertBoard({(0, 7): "circle", (1, 7): "cross"})
 
     def test_press_that_closes_a_menu_plays_nothing(self):
         self.start()
@@ -336,10 +339,10 @@ class About(Site):
         bar = self.browser.evaluate(
             "(() => { const r = document.querySelector('.titlebar .caption').getBoundingClientRect(); return [r.left + 5, r.top + 5]; })()")
         b = self.browser
-        b.send("Input.dispatchMouseEvent", type="mouseMoved", x=bar[0], y=bar[1])
-        b.send("Input.dispatchMouseEvent", type="mousePressed", x=bar[0], y=bar[1], button="left", clickCount=1)
-        b.send("Input.dispatchMouseEvent", type="mouseMoved", x=bar[0] + 30, y=bar[1] + 20, button="left", buttons=1)
-        b.send("Input.dispatchMouseEvent", type="mouseReleased", x=bar[0] + 30, y=bar[1] + 20, button="left", clickCount=1)
+        b.move(*bar)
+        b.press(*bar)
+        b.move(bar[0] + 30, bar[1] + 20, buttons=1)
+        b.release(bar[0] + 30, bar[1] + 20)
         self.menu("ヘルプ", "ﾊﾞｰｼﾞｮﾝ情報")
         x, y = self.about_rect()[:2]
         self.assertEqual((round(x, 3), round(y, 3)), (13, 72))
@@ -368,6 +371,8 @@ class End(Site):
 
 
 class WithoutEngine(Site):
+    """No engine, or one that the program can't bind: the library error at the load."""
+
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="tesselin-site-")
         self.addCleanup(shutil.rmtree, self.folder, True)
@@ -376,23 +381,31 @@ class WithoutEngine(Site):
         super().setUp()
 
     def test_error_box_then_status_one(self):
+        self.expect_library_error("Run-time error 48:\nCannot load library Gravcol (")
+
+    def test_an_engine_that_imports_what_the_program_lacks_is_refused_at_the_load(self):
+        shutil.copyfile(os.environ["TESSELIN_UNBOUND_ENGINE"], os.path.join(self.folder, "Gravcol.wasm"))
+        self.expect_library_error("Run-time error 48:\nCannot load library Gravcol ("
+                                  "Could not load dynamic lib: Gravcol.wasm: undefined symbol: tesselin_nowhere)")
+
+    def expect_library_error(self, start):
         b = self.browser
         b.open(self.url)
         b.wait_for("document.getElementById('error-box') !== null")
         self.assertEqual(b.evaluate("document.querySelector('#error-box .caption').textContent"), "Tesselin")
         text = b.evaluate("document.getElementById('error-text').textContent")
-        self.assertIn("Run-time error 48", text)
-        self.assertIn("Gravcol", text)
+        self.assertTrue(text.startswith(start), text)
+        self.assertNotIn("\n", text[len("Run-time error 48:\n"):])
         # No board: the main window was never shown. A screenshot returns, as no
         # alert() blocks the page.
         self.assertEqual(b.evaluate("document.querySelectorAll('.window.framed:not(.messagebox):not([hidden])').length"), 0)
         self.assertTrue(self.screen())
-        self.assertTrue(any("run-time error 48" in line and "Gravcol" in line for line in b.console()), b.console())
         x, y = b.evaluate(
             "(() => { const r = document.querySelector('#error-box button').getBoundingClientRect(); return [r.left + 5, r.top + 5]; })()")
         b.click(x, y)
         self.assertEqual(self.wait_ended(), "1")
         self.assertIsNone(b.evaluate("document.getElementById('error-box')"))
+        self.assertTrue(any("run-time error 48" in line and "Gravcol" in line for line in b.console()), b.console())
 
 
 class Crash(Site):
@@ -405,6 +418,17 @@ class Crash(Site):
         shutil.copytree(SITE, self.folder, dirs_exist_ok=True)
         super().setUp()
 
+    def trap_message(self):
+        """What this engine calls a trap at unreachable: a one-function module that
+        executes it, run in the page. The line names no code of the page's: WebKit's
+        message ends in the JavaScript it was evaluating, which is left out."""
+        return self.browser.evaluate("""(() => {
+          const bytes = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
+                                        7, 5, 1, 1, 102, 0, 0, 10, 5, 1, 3, 0, 0, 11]);
+          try { new WebAssembly.Instance(new WebAssembly.Module(bytes)).exports.f(); }
+          catch (e) { return e.name + ': ' + e.message.split(" (evaluating '")[0]; }
+        })()""")
+
     def serve_engine(self, variable):
         shutil.copyfile(os.environ[variable], os.path.join(self.folder, "Gravcol.wasm"))
 
@@ -415,73 +439,104 @@ class Crash(Site):
         x, y = self.cell_point(3, 7)
         self.press_cell(3, 7)  # one player: the computer's answer is Think's
         self.assertEqual(self.wait_ended(), "1")
-        line = "Tesselin: the library Gravcol crashed in Think (RuntimeError: unreachable)"
+        line = f"Tesselin: the library Gravcol crashed in Think ({self.trap_message()})"
         self.assertEqual(b.evaluate("document.querySelector('#ended .crash').textContent"), line)
         self.assertFalse(b.evaluate("document.querySelector('#ended .crash').hidden"))
-        self.assertIn(line, b.console())
         self.assertEqual(b.evaluate("document.querySelectorAll('.window').length"), 0)
         # Nothing reaches the program any more, and nothing more goes wrong.
         b.click(x, y)
-        b.key("g", "KeyG", modifiers=1)
+        b.key("g", "KeyG", modifiers=browser.ALT)
         self.assertEqual(b.evaluate("document.querySelector('#ended .crash').textContent"), line)
-        self.assertFalse(any(e.get("method") == "Runtime.exceptionThrown" for e in b.events), b.events)
+        self.assertIn(line, b.console())
+        self.assertEqual(b.exceptions(), [])
 
     def test_trap_before_the_first_frame_ends_the_program_with_one_line(self):
         b = self.browser
         self.serve_engine("TESSELIN_TRAPPING_INITBORD")
         b.open(self.url)
         self.assertEqual(self.wait_ended(), "1")
-        line = "Tesselin: the library Gravcol crashed in initBord (RuntimeError: unreachable)"
+        line = f"Tesselin: the library Gravcol crashed in initBord ({self.trap_message()})"
         self.assertEqual(b.evaluate("document.querySelector('#ended .crash').textContent"), line)
-        self.assertIn(line, b.console())
         self.assertEqual(b.evaluate("document.querySelectorAll('.window').length"), 0)
+        self.assertIn(line, b.console())
 
 
 class Access(Site):
-    """What a screen reader finds, read from Chromium's accessibility tree through
-    the DevTools protocol, and the game played by real key presses."""
+    """What a screen reader finds, and the game played by real key presses: the
+    page's ARIA read from the DOM in every engine, Chromium's own accessibility tree
+    through the DevTools protocol, and axe-core's rules wherever it can be run."""
+
+    # The roles and names that the page gives, as the DOM holds them.
+    ARIA = """(() => {
+      const cells = [...document.querySelectorAll('[role=grid] [role=gridcell]')];
+      return {
+        headings: [...document.querySelectorAll('h1, h2, h3, h4, h5, h6, [role=heading]')].map(h => h.textContent.trim()),
+        mains: document.querySelectorAll('main, [role=main]').length,
+        grids: [...document.querySelectorAll('[role=grid]')].map(g => g.getAttribute('aria-label')),
+        cells: cells.map(c => c.getAttribute('aria-label')),
+        tabbable: cells.filter(c => c.tabIndex === 0).map(c => c.getAttribute('aria-label')),
+        live: [...document.querySelectorAll('[aria-live]')].map(r => [r.getAttribute('role'), r.getAttribute('aria-live')]),
+        said: (document.getElementById('announcements') || {}).textContent || '',
+      };
+    })()"""
+
+    def aria(self):
+        return self.browser.evaluate(self.ARIA)
+
+    def play_fourth_column_by_keys(self):
+        self.browser.key("4", "Digit4")
+        self.browser.key("Enter", "Enter", vk=13)
+        self.browser.wait_for("(document.getElementById('announcements') || {}).textContent?.includes('コンピューター')")
+
+    def test_landmarks_grid_of_named_cells_and_announcements(self):
+        self.start()
+        page = self.aria()
+        self.assertEqual(page["headings"], ["Tesselin"])
+        self.assertEqual(page["mains"], 1)
+        self.assertEqual(page["grids"], ["盤面"])
+        self.assertEqual(len(page["cells"]), 64)
+        self.assertEqual(len(set(page["cells"])), 64)
+        self.assertIn("3列 8行 空き", page["cells"])
+        # No pixel of it shows: the board is what a mouse player sees.
+        self.assertBoard({})
+        # Real keys: the fourth column, Enter; the computer answers.
+        self.play_fourth_column_by_keys()
+        page = self.aria()
+        self.assertIn("4列 8行 ○", page["cells"])
+        self.assertEqual(len([c for c in page["cells"] if c.endswith("×")]), 1)
+        self.assertTrue(page["said"].startswith("あなた ○ 4列 8行。コンピューター × "), page["said"])
+        self.assertEqual(page["live"], [["status", "polite"]])
+        # The chosen column's landing cell is the one that Tab reaches.
+        self.assertEqual(len(page["tabbable"]), 1)
+        self.assertTrue(page["tabbable"][0].startswith("4列 "), page["tabbable"])
 
     def tree(self):
+        """Chromium's accessibility tree as (role, name, node); skipped elsewhere."""
         self.browser.send("Accessibility.enable")
         nodes = self.browser.send("Accessibility.getFullAXTree")["nodes"]
         def value(node, key):
             return (node.get(key) or {}).get("value", "")
         return [(value(n, "role"), value(n, "name"), n) for n in nodes if not n.get("ignored")]
 
-    def named(self, role):
-        return [name for r, name, _ in self.tree() if r == role]
-
-    def test_landmarks_grid_of_named_cells_and_announcements(self):
+    def test_accessibility_tree_has_the_grid_and_the_live_region(self):
         self.start()
         tree = self.tree()
-        self.assertEqual([name for role, name, node in tree if role == "heading"], ["Tesselin"])
+        self.assertEqual([name for role, name, _ in tree if role == "heading"], ["Tesselin"])
         self.assertEqual(len([1 for role, _, _ in tree if role == "main"]), 1)
-        self.assertEqual(self.named("grid"), ["盤面"])
-        cells = self.named("gridcell")
-        self.assertEqual(len(cells), 64)
+        self.assertEqual([name for role, name, _ in tree if role == "grid"], ["盤面"])
+        cells = [name for role, name, _ in tree if role == "gridcell"]
         self.assertEqual(len(set(cells)), 64)
-        self.assertIn("3列 8行 空き", cells)
-        # No pixel of it shows: the board is what a mouse player sees.
-        self.assertBoard({})
-        # Real keys: the fourth column, Enter; the computer answers.
-        self.browser.key("4", "Digit4")
-        self.browser.key("Enter", "Enter", vk=13)
-        self.browser.wait_for("document.getElementById('announcements').textContent.includes('コンピューター')")
-        cells = self.named("gridcell")
-        self.assertIn("4列 8行 ○", cells)
-        self.assertEqual(len([c for c in cells if c.endswith("×")]), 1)
-        said = self.browser.evaluate("document.getElementById('announcements').textContent")
-        self.assertTrue(said.startswith("あなた ○ 4列 8行。コンピューター × "), said)
-        live = [node for role, _, node in self.tree() if role == "status"]
-        self.assertEqual(len(live), 1)
-        # The chosen column's landing cell is the one that Tab reaches.
-        self.assertTrue(self.browser.evaluate(
-            "document.querySelector('[role=gridcell][tabindex=\"0\"]').getAttribute('aria-label').startsWith('4列 ')"))
+        self.play_fourth_column_by_keys()
+        tree = self.tree()
+        self.assertIn("4列 8行 ○", [name for role, name, _ in tree if role == "gridcell"])
+        self.assertEqual(len([1 for role, _, _ in tree if role == "status"]), 1)
 
     def axe(self):
         """The violations that axe-core finds on the page as it stands, by rule."""
         with open(os.environ["TESSELIN_AXE"], encoding="utf-8") as script:
-            self.browser.evaluate(script.read())
+            self.browser.evaluate(script.read() + "\n;null")
+        if not self.browser.evaluate("typeof axe === 'object' && typeof axe.run === 'function'"):
+            self.browser.unsupported("axe-core does not load by an evaluation")
         return self.browser.evaluate("""axe.run(document).then(r => r.violations.map(
           v => v.id + ': ' + v.help + ' (' + v.nodes.map(n => n.target.join(' ')).join(', ') + ')'))""")
 
@@ -489,8 +544,7 @@ class Access(Site):
     def test_axe_core_finds_no_violation(self):
         self.start()
         self.assertEqual(self.axe(), [])
-        self.browser.key("4", "Digit4")
-        self.browser.key("Enter", "Enter", vk=13)
+        self.play_fourth_column_by_keys()
         self.assertEqual(self.axe(), [])
         self.menu("ヘルプ", "ﾊﾞｰｼﾞｮﾝ情報")
         self.assertEqual(self.axe(), [])
@@ -498,10 +552,18 @@ class Access(Site):
     def test_about_window_is_described_and_closes_with_escape(self):
         self.start()
         self.menu("ヘルプ", "ﾊﾞｰｼﾞｮﾝ情報")
-        dialogs = [node for role, name, node in self.tree() if role == "dialog"]
-        self.assertEqual(len(dialogs), 1)
-        description = (dialogs[0].get("description") or {}).get("value", "")
-        self.assertIn("たて・よこ・ななめ", description)
+        described = self.browser.wait_for("""(() => {
+          const about = [...document.querySelectorAll('.window')].filter(e => !e.classList.contains('framed'));
+          if (about.length !== 1) return null;
+          const by = document.getElementById(about[0].getAttribute('aria-describedby') || '');
+          return [about[0].getAttribute('role'), by ? by.textContent : ''];
+        })()""")
+        self.assertEqual(described[0], "dialog")
+        self.assertIn("たて・よこ・ななめ", described[1])
+        if self.browser.name == "chromium":
+            dialogs = [node for role, _, node in self.tree() if role == "dialog"]
+            self.assertEqual(len(dialogs), 1)
+            self.assertIn("たて・よこ・ななめ", (dialogs[0].get("description") or {}).get("value", ""))
         self.browser.key("Escape", "Escape", vk=27)
         self.browser.wait_for("[...document.querySelectorAll('.window')].filter(e => !e.classList.contains('framed')).length === 0")
 

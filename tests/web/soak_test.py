@@ -6,13 +6,19 @@ a fixed seed. After every burst the board on screen must be the one the engine h
 (getBordState, called in the page's engine module), no exception may have reached the
 page, and once warmed up the wasm heap must not grow.
 
-    soak_test.py SITE_FOLDER
-    TESSELIN_SOAK_EVENTS=20000 soak_test.py SITE_FOLDER    (a long run by hand)
+The site is served from a copy with its program (Tesselin.js, Tesselin.wasm) taken
+from PROGRAM_FOLDER: a build of the same game that also exports the heap in use,
+which the site's own program does not.
+
+    soak_test.py SITE_FOLDER PROGRAM_FOLDER
+    TESSELIN_SOAK_EVENTS=20000 soak_test.py SITE_FOLDER PROGRAM_FOLDER    (a long run by hand)
 """
 
 import os
 import random
+import shutil
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -240,10 +246,14 @@ class Soak:
 
 
 def main():
-    site = sys.argv[1]
+    site, program = sys.argv[1], sys.argv[2]
     rng = random.Random(SEED)
     started = time.time()
-    with browser.serve(site) as url, browser.Browser(1) as b:
+    with tempfile.TemporaryDirectory(prefix="tesselin-soak-") as folder, browser.serve(folder) as url, \
+            browser.Browser(1) as b:
+        shutil.copytree(site, folder, dirs_exist_ok=True)
+        for name in ("Tesselin.js", "Tesselin.wasm"):
+            shutil.copyfile(os.path.join(program, name), os.path.join(folder, name))
         soak = Soak(b, url, rng)
         while soak.events < EVENTS:
             for _ in range(BURST):

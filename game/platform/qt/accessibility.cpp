@@ -202,8 +202,6 @@ QAccessibleInterface* tableFactory(const QString& /*key*/, QObject* object) {
   return widget != nullptr && stateOf(widget) != nullptr ? new TableAccessible(widget) : nullptr;
 }
 
-QWidget* widgetOfBox(PictureBox& box) { return BackendAccess::surface(box); }
-
 // The table's interface, made by the factory; one that Qt made before the surface
 // had its table is let go first.
 TableAccessible* tableInterface(QWidget* widget) {
@@ -217,9 +215,8 @@ TableAccessible* tableInterface(QWidget* widget) {
 
 }  // namespace
 
-void SetAccessibleTable(PictureBox& box, AccessibleTable table) {
-  QWidget* widget = widgetOfBox(box);
-  if (widget == nullptr) return;
+void ShowSurfaceTable(Surface& surface, AccessibleTable table) {
+  QWidget* widget = widgetOf(surface);
   static const bool installed = [] {
     QAccessible::installFactory(&tableFactory);
     return true;
@@ -235,9 +232,9 @@ void SetAccessibleTable(PictureBox& box, AccessibleTable table) {
   tableInterface(widget);
 }
 
-void SetAccessibleFocus(PictureBox& box, int column, int row) {
-  QWidget* widget = widgetOfBox(box);
-  TableState* state = widget != nullptr ? stateOf(widget) : nullptr;
+void FocusSurfaceCell(Surface& surface, int column, int row) {
+  QWidget* widget = widgetOf(surface);
+  TableState* state = stateOf(widget);
   if (state == nullptr) return;
   const bool moved = state->focusColumn != column || state->focusRow != row;
   state->focusColumn = column;
@@ -250,9 +247,9 @@ void SetAccessibleFocus(PictureBox& box, int column, int row) {
   }
 }
 
-void AccessibleCellsChanged(PictureBox& box) {
-  QWidget* widget = widgetOfBox(box);
-  TableState* state = widget != nullptr ? stateOf(widget) : nullptr;
+void RenameSurfaceCells(Surface& surface) {
+  QWidget* widget = widgetOf(surface);
+  TableState* state = stateOf(widget);
   // Nobody listens: the names are read when asked.
   if (state == nullptr || !QAccessible::isActive()) return;
   TableAccessible* table = tableInterface(widget);
@@ -273,14 +270,12 @@ void AccessibleCellsChanged(PictureBox& box) {
   }
 }
 
-void SetAccessibleDescription(Form& form, const char* text) {
-  if (QMainWindow* window = BackendAccess::window(form))
-    window->setAccessibleDescription(QString::fromUtf8(text));
+void DescribeFormWindow(FormWindow& window, const char* text) {
+  mainWindowOf(window)->setAccessibleDescription(QString::fromUtf8(text));
 }
 
-void Announce(Form& form, const std::string& text) {
-  QMainWindow* window = BackendAccess::window(form);
-  if (window == nullptr) return;
+void AnnounceFromFormWindow(FormWindow& formWindow, const std::string& text) {
+  QMainWindow* window = mainWindowOf(formWindow);
   // The form's first surface with a table speaks for it.
   for (auto& [widget, state] : tables()) {
     if (widget->window() != window) continue;

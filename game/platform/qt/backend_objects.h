@@ -13,9 +13,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "platform/form.h"
-#include "platform/graphics.h"
-#include "platform/menu.h"
+#include "platform/backend.h"
 
 namespace platform {
 
@@ -26,6 +24,11 @@ struct DeviceContext {
 // A picture surface's persistent image: what its hDC draws on.
 struct PersistentImage {
   DeviceContext dc;
+};
+
+// A decoded picture (LoadPicture).
+struct Picture {
+  QImage image;
 };
 
 struct MenuItem::Native {
@@ -41,11 +44,8 @@ struct MenuItem::Native {
 QMainWindow* mainWindowOf(FormWindow& window);
 QWidget* clientAreaOf(FormWindow& window);
 QMenuBar* menuBarOf(FormWindow& window);
-
-// The picture stored under a resource path, decoded at its first use and kept for
-// the rest of the program, so that a window loaded again decodes nothing. A picture
-// that can't be read raises the runtime's error.
-const QImage& Picture(const char* path);
+// A picture surface is a widget of its own.
+QWidget* widgetOf(Surface& surface);
 
 // Mouse buttons and shift keys in the codes that press handlers receive.
 std::int16_t buttonCode(Qt::MouseButton button);
@@ -68,13 +68,5 @@ bool deliverKey(Form& form, const QKeyEvent& event);
 void presentImage(QWidget* widget, const QImage& image);
 
 inline QColor toQColor(Color c) { return QColor(c.red, c.green, c.blue); }
-
-// The backend's door into the interface classes, for itself and for qt_platform.h.
-struct BackendAccess {
-  static QMainWindow* window(const Form& form);
-  static QWidget* surface(const PictureBox& box);
-  static QAction* action(const MenuItem& item) { return item.native_->action; }
-  static void keyDown(Form& form, std::int16_t code, std::int16_t shift) { form.keyDown(code, shift); }
-};
 
 }  // namespace platform

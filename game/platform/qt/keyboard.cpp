@@ -40,7 +40,7 @@ std::int16_t keyCode(const QKeyEvent& event) {
 bool deliverKey(Form& form, const QKeyEvent& event) {
   const std::int16_t code = keyCode(event);
   if (code == 0) return false;
-  if (!event.isAutoRepeat()) BackendAccess::keyDown(form, code, shiftCode(event.modifiers()));
+  if (!event.isAutoRepeat()) FormKeyDown(form, code, shiftCode(event.modifiers()));
   return true;
 }
 

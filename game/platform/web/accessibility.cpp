@@ -2,8 +2,6 @@
 // What a screen reader is told (accessibility.h): the page's side (accessibility.js)
 // holds the grid of cells over the canvas, the descriptions and the live region;
 // here the names are asked for and only those that changed are handed on.
-#include "platform/accessibility.h"
-
 #include <map>
 #include <vector>
 
@@ -23,28 +21,22 @@ std::map<int, TableState>& tables() {
   return all;
 }
 
-int surfaceIdOf(PictureBox& box) {
-  Surface* surface = BackendAccess::surface(box);
-  return surface != nullptr ? surface->id : 0;
-}
-
 }  // namespace
 
-void SetAccessibleTable(PictureBox& box, AccessibleTable table) {
-  const int id = surfaceIdOf(box);
-  if (id == 0) return;
+void ShowSurfaceTable(Surface& surface, AccessibleTable table) {
+  const int id = surface.id;
   tesselin_access_table(id, table.name, table.columns, table.rows, table.left, table.top, table.pitch);
   tables()[id] = TableState{std::move(table), {}};
-  AccessibleCellsChanged(box);
+  RenameSurfaceCells(surface);
 }
 
-void SetAccessibleFocus(PictureBox& box, int column, int row) {
-  const int id = surfaceIdOf(box);
-  if (id != 0 && tables().count(id) != 0) tesselin_access_focus(id, column, row);
+void FocusSurfaceCell(Surface& surface, int column, int row) {
+  const int id = surface.id;
+  if (tables().count(id) != 0) tesselin_access_focus(id, column, row);
 }
 
-void AccessibleCellsChanged(PictureBox& box) {
-  auto it = tables().find(surfaceIdOf(box));
+void RenameSurfaceCells(Surface& surface) {
+  auto it = tables().find(surface.id);
   if (it == tables().end() || !it->second.table.cellName) return;
   TableState& state = it->second;
   const int rows = state.table.rows;
@@ -60,10 +52,12 @@ void AccessibleCellsChanged(PictureBox& box) {
   }
 }
 
-void SetAccessibleDescription(Form& form, const char* text) {
-  if (FormWindow* window = BackendAccess::window(form)) tesselin_access_description(window->id, text);
+void DescribeFormWindow(FormWindow& window, const char* text) {
+  tesselin_access_description(window.id, text);
 }
 
-void Announce(Form& /*form*/, const std::string& text) { tesselin_access_announce(text.c_str()); }
+void AnnounceFromFormWindow(FormWindow& /*window*/, const std::string& text) {
+  tesselin_access_announce(text.c_str());
+}
 
 }  // namespace platform

@@ -10,8 +10,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tesselin_on_window_key(int id, int keyCode, int shift) {
   platform::FormWindow* window = platform::windowById(id);
   if (window == nullptr || window->form == nullptr || !window->enabled) return;
-  platform::BackendAccess::keyDown(*window->form, static_cast<std::int16_t>(keyCode),
-                                   static_cast<std::int16_t>(shift));
+  platform::FormKeyDown(*window->form, static_cast<std::int16_t>(keyCode), static_cast<std::int16_t>(shift));
 }
 
 }  // extern "C"

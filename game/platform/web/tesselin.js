@@ -10,7 +10,7 @@
 // and the canvases are enlarged by the browser without smoothing.
 
 mergeInto(LibraryManager.library, {
-  $Tesselin__deps: ['$FS', '$loadWebAssemblyModule'],
+  $Tesselin__deps: ['$FS', '$loadWebAssemblyModule', '$resolveGlobalSymbol'],
   $Tesselin__postset: 'Tesselin.start();',
   $Tesselin: {
     // The game's pictures, under their resource paths; decoded before main.
@@ -89,10 +89,25 @@ mergeInto(LibraryManager.library, {
         var engine = Tesselin.engineModule;
         var same = engine && engine.module && binary.length === engine.bytes.length &&
           binary.every(function(byte, i) { return byte === engine.bytes[i]; });
-        return compileAtLoad(same ? engine.module : binary, flags, handle);
+        var module = same ? engine.module : new WebAssembly.Module(binary);
+        Tesselin.checkImports(module);
+        return compileAtLoad(module, flags, handle);
       };
       Promise.all([engine, pictures]).then(function() {
         removeRunDependency('tesselin-site');
+      });
+    },
+
+    // emscripten's loader binds a function that nobody provides to a stub that fails
+    // at its first call; like a system's loader, the page refuses such a module at
+    // the load instead (dlopen's error), naming the first function it lacks. A module
+    // gets the program's exports and its JS functions, and its own exports.
+    checkImports: function(module) {
+      var own = WebAssembly.Module.exports(module).map(function(entry) { return entry.name; });
+      WebAssembly.Module.imports(module).forEach(function(entry) {
+        if (entry.kind !== 'function' || (entry.module !== 'env' && entry.module !== 'wasi_snapshot_preview1')) return;
+        if (resolveGlobalSymbol(entry.name, true) || own.indexOf(entry.name) >= 0) return;
+        throw 'undefined symbol: ' + entry.name;
       });
     },
 
@@ -115,7 +130,8 @@ mergeInto(LibraryManager.library, {
     // "Tesselin: the library Gravcol crashed in Think (RuntimeError: unreachable)".
     crashed: function(error) {
       if (Tesselin.crashLine !== undefined) return;
-      var what = error instanceof Error ? error.name + ': ' + error.message : String(error);
+      // (JavaScriptCore appends the glue code it was running: " (evaluating '...')".)
+      var what = error instanceof Error ? error.name + ': ' + error.message.replace(/ \(evaluating '[^]*'\)$/, '') : String(error);
       var library = null, function_ = null;
       try {
         library = UTF8ToString(Module['_tesselin_running_library']());

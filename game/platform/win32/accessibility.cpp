@@ -303,11 +303,6 @@ Accessible* existing(HWND hwnd) {
   return it != registry().end() ? it->second : nullptr;
 }
 
-HWND surfaceWindow(PictureBox& box) {
-  Surface* surface = BackendAccess::surface(box);
-  return surface != nullptr ? surface->hwnd : nullptr;
-}
-
 void CALLBACK sayPending(HWND hwnd, UINT, UINT_PTR id, DWORD) {
   KillTimer(hwnd, id);
   Accessible* object = existing(hwnd);
@@ -357,16 +352,16 @@ void forgetAccessible(HWND hwnd) {
 
 }  // namespace win32
 
-void SetAccessibleTable(PictureBox& box, AccessibleTable table) {
-  Accessible* object = objectFor(surfaceWindow(box));
+void ShowSurfaceTable(Surface& surface, AccessibleTable table) {
+  Accessible* object = objectFor(surface.hwnd);
   if (object == nullptr) return;
   object->hasTable = true;
   object->table = std::move(table);
   object->names.clear();
 }
 
-void SetAccessibleFocus(PictureBox& box, int column, int row) {
-  Accessible* object = existing(surfaceWindow(box));
+void FocusSurfaceCell(Surface& surface, int column, int row) {
+  Accessible* object = existing(surface.hwnd);
   if (object == nullptr) return;
   const long id = object->childId(column, row);
   if (id == object->focus) return;
@@ -375,8 +370,8 @@ void SetAccessibleFocus(PictureBox& box, int column, int row) {
     NotifyWinEvent(EVENT_OBJECT_FOCUS, object->hwnd(), OBJID_CLIENT, id);
 }
 
-void AccessibleCellsChanged(PictureBox& box) {
-  Accessible* object = existing(surfaceWindow(box));
+void RenameSurfaceCells(Surface& surface) {
+  Accessible* object = existing(surface.hwnd);
   // Until a tool asks, the names are read when asked and nobody hears of changes.
   if (object == nullptr || !object->asked || !object->table.cellName) return;
   const bool first = object->names.empty();
@@ -390,18 +385,14 @@ void AccessibleCellsChanged(PictureBox& box) {
   }
 }
 
-void SetAccessibleDescription(Form& form, const char* text) {
-  FormWindow* window = BackendAccess::window(form);
-  if (Accessible* object = window != nullptr ? objectFor(window->hwnd) : nullptr)
-    object->description = win32::widen(text);
+void DescribeFormWindow(FormWindow& window, const char* text) {
+  if (Accessible* object = objectFor(window.hwnd)) object->description = win32::widen(text);
 }
 
-void Announce(Form& form, const std::string& text) {
-  FormWindow* window = BackendAccess::window(form);
-  if (window == nullptr) return;
+void AnnounceFromFormWindow(FormWindow& window, const std::string& text) {
   // The form's surface with a table speaks for it.
   for (auto& [hwnd, object] : registry()) {
-    if (!object->hasTable || GetAncestor(hwnd, GA_ROOT) != window->hwnd) continue;
+    if (!object->hasTable || GetAncestor(hwnd, GA_ROOT) != window.hwnd) continue;
     // What one message brings is said together once the program has handled it.
     if (object->pending.empty()) SetTimer(hwnd, kAnnouncementTimer, USER_TIMER_MINIMUM, &sayPending);
     object->pending.push_back(win32::widen(text.c_str()));

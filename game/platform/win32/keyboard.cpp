@@ -13,7 +13,7 @@ void FormWindow::keyPressed(WPARAM wParam, LPARAM lParam) {
   std::int16_t shift = 0;
   if (GetKeyState(VK_SHIFT) < 0) shift |= kShiftMask;
   if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrlMask;
-  form_->keyDown(static_cast<std::int16_t>(wParam), shift);
+  FormKeyDown(*form_, static_cast<std::int16_t>(wParam), shift);
 }
 
 }  // namespace platform
