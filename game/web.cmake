@@ -6,7 +6,7 @@
 set(TESSELIN_SITE ${PROJECT_BINARY_DIR}/site)
 set_target_properties(Tesselin PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${TESSELIN_SITE}
-  LINK_DEPENDS "${TESSELIN_WEB_DIR}/tesselin.js;${TESSELIN_WEB_DIR}/start.js")
+  LINK_DEPENDS "${TESSELIN_WEB_DIR}/tesselin.js;${TESSELIN_WEB_DIR}/keyboard.js;${TESSELIN_WEB_DIR}/accessibility.js;${TESSELIN_WEB_DIR}/start.js")
 set_target_properties(gravcol_side_module PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESSELIN_SITE})
 # Tesselin.js minified with terser (Debian's node-terser) where it is installed.
 find_path(TESSELIN_TERSER terser/package.json PATHS /usr/share/nodejs /usr/lib/nodejs

@@ -8,7 +8,7 @@
 // library, the process's start and end). It includes this header and its own private
 // header, backend_objects.h, which completes the types below; nothing outside its
 // folder sees them. The neutral code (form.cpp, picture_box.cpp, menu.cpp,
-// graphics.cpp, arithmetic.cpp of this folder) does the bookkeeping: the order of
+// graphics.cpp, accessibility.cpp, arithmetic.cpp of this folder) does the bookkeeping: the order of
 // loading, the count of windows, twips, menu arrays, the checks of BitBlt, the
 // picture cache; the backend makes the things on screen. The platform's library is
 // compiled so that a function defined without a declaration before it is an error
@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "accessibility.h"
 #include "form.h"
 #include "graphics.h"
 #include "library.h"
@@ -74,8 +75,12 @@ int FormWindowX(const FormWindow& window);
 int FormWindowY(const FormWindow& window);
 void MoveFormWindow(FormWindow& window, int x, int y);
 // Calls back: FormMouseDown on a press of the left, right or middle button on the
-// client area outside any surface; Form::Unload when the close box (or the system)
-// asks to close an enabled window.
+// client area outside any surface; FormKeyDown for a key pressed while the window is
+// the active one and enabled, once per press (not for the repeats of a held key),
+// unless a menu takes it (F10, Alt alone, Alt with a letter, and every key while a
+// menu or the menu bar has the keyboard); Form::Unload when the close box (or the
+// system) asks to close an enabled window. The keys are the backend's keyboard file
+// (qt/keyboard.cpp, win32/keyboard.cpp, web/keyboard.cpp).
 
 // ---- Picture surfaces (PictureBox, picture_box.h) ----
 
@@ -123,6 +128,25 @@ std::string MenuItemCaption(const MenuItem::Native& native);
 void AddMenuSeparator(MenuItem::Native& native);
 // Calls back: MenuItemChosen when the item is chosen by mouse or keyboard.
 
+// ---- What a screen reader is told (accessibility.h) ----
+// Each backend's accessibility.cpp, through the platform's accessibility API. The
+// neutral code calls them only for a loaded window and a surface that is still there.
+
+// SetAccessibleTable: from then on the surface shows as a table of table.columns x
+// table.rows cells, each named by table.cellName whenever a tool reads it.
+void ShowSurfaceTable(Surface& surface, AccessibleTable table);
+// SetAccessibleFocus: that cell of the surface's table is the focused one, (-1, -1)
+// for none; a tool following the focus hears of it while the window is active.
+void FocusSurfaceCell(Surface& surface, int column, int row);
+// AccessibleCellsChanged, after a redraw: tools hear of each cell of the surface's
+// table whose name changed since they last heard.
+void RenameSurfaceCells(Surface& surface);
+// SetAccessibleDescription: the window's description, the text its picture shows.
+void DescribeFormWindow(FormWindow& window, const char* text);
+// Announce: said to the user from the window; what one event of the program brought
+// is said together, in order, once its handler returned.
+void AnnounceFromFormWindow(FormWindow& window, const std::string& text);
+
 // ---- Drawing (graphics.h) ----
 
 // BitBlt, once the raster operation is SRCCOPY and both handles are set: copies the
@@ -156,9 +180,11 @@ void* BindLibraryFunction(const char* library, const char* function);
 
 // ---- What the neutral code offers a backend ----
 
-// The calls back: a press on a form's client area; an item chosen; a surface gone
-// before its box, which then has none.
+// The calls back: a press on a form's client area; a key for a form, in the codes of
+// form.h (kKeyReturn...) with the shift masks of picture_box.h; an item chosen; a
+// surface gone before its box, which then has none.
 void FormMouseDown(Form& form, std::int16_t button, std::int16_t shift, float x, float y);
+void FormKeyDown(Form& form, std::int16_t keyCode, std::int16_t shift);
 void MenuItemChosen(MenuItem& item);
 void SurfaceGone(PictureBox& box);
 

@@ -121,6 +121,8 @@ void FormMouseDown(Form& form, std::int16_t button, std::int16_t shift, float x,
   form.Form_MouseDown(button, shift, x, y);
 }
 
+void FormKeyDown(Form& form, std::int16_t keyCode, std::int16_t shift) { form.Form_KeyDown(keyCode, shift); }
+
 FormWindow* WindowOf(const Form& form) { return form.window_; }
 
 }  // namespace platform

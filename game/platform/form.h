@@ -45,6 +45,18 @@ struct WindowDesign {
   std::vector<const char*> icons;
 };
 
+// Keys as a key press hands them on: the virtual-key codes of the desktop. The
+// letters and the digits of the main keyboard are their upper-case ASCII codes.
+inline constexpr std::int16_t kKeyReturn = 0x0D;  // Enter, on the main keyboard and the keypad
+inline constexpr std::int16_t kKeyEscape = 0x1B;
+inline constexpr std::int16_t kKeySpace = 0x20;
+inline constexpr std::int16_t kKeyLeft = 0x25;
+inline constexpr std::int16_t kKeyUp = 0x26;
+inline constexpr std::int16_t kKeyRight = 0x27;
+inline constexpr std::int16_t kKeyDown = 0x28;
+inline constexpr std::int16_t kKey0 = 0x30;        // to kKey0 + 9
+inline constexpr std::int16_t kKeyNumpad0 = 0x60;  // to kKeyNumpad0 + 9, with Num Lock on
+
 // Positions of windows are kept in twips, 15 to the pixel.
 inline constexpr float kTwipsPerPixel = 15.0f;
 
@@ -85,6 +97,11 @@ class Form {
   virtual void Form_Unload(std::int16_t& /*Cancel*/) {}
   virtual void Form_MouseDown(std::int16_t& /*Button*/, std::int16_t& /*Shift*/, float& /*X*/, float& /*Y*/) {
   }
+  // A key pressed while the window is the active one and enabled, and no menu takes
+  // it (F10, Alt and the access keys stay the menu bar's). Shift holds the shift
+  // keys' masks of picture_box.h. A key held down raises it once, not again
+  // for each repeat: a held Enter drops one stone.
+  virtual void Form_KeyDown(std::int16_t& /*KeyCode*/, std::int16_t& /*Shift*/) {}
 
   // Controls, valid from CreateControls until the window is unloaded. `parent` null
   // means the window's client area, or the menu bar.
@@ -95,6 +112,7 @@ class Form {
 
  private:
   friend void FormMouseDown(Form& form, std::int16_t button, std::int16_t shift, float x, float y);
+  friend void FormKeyDown(Form& form, std::int16_t keyCode, std::int16_t shift);
   friend FormWindow* WindowOf(const Form& form);
   void destroy();
 

@@ -135,12 +135,20 @@ bool menuBarOpens(const platform::Form& form) {
 }
 
 void pressKey(const platform::Form& form, Key key) {
-  const Qt::Key qt = key == Key::kEscape   ? Qt::Key_Escape
+  const Qt::Key qt = digitOf(key) != 0     ? static_cast<Qt::Key>(Qt::Key_0 + digitOf(key))
+                     : key == Key::kEscape ? Qt::Key_Escape
                      : key == Key::kReturn ? Qt::Key_Return
                      : key == Key::kSpace  ? Qt::Key_Space
                      : key == Key::kF10    ? Qt::Key_F10
+                     : key == Key::kLeft   ? Qt::Key_Left
+                     : key == Key::kRight  ? Qt::Key_Right
+                     : key == Key::kDown   ? Qt::Key_Down
                                            : Qt::Key_X;
-  QTest::keyClick(platform::qt::windowOf(form), qt);
+  // To the widget that has the keyboard focus in the window, as the window system
+  // delivers keys, or the window itself where no widget has it.
+  QWidget* window = platform::qt::windowOf(form);
+  QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window;
+  QTest::keyClick(target, qt);
 }
 
 void doubleClick(const platform::Form& form, int x, int y, const platform::PictureBox& box, float boxX,

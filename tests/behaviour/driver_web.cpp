@@ -256,7 +256,17 @@ void choose(const platform::MenuItem& item) { js_choose(platform::NativeOf(item)
 bool menuBarOpens(const platform::Form& form) { return js_menu_bar_opens(windowId(form)) != 0; }
 
 void pressKey(const platform::Form&, Key key) {
+  if (digitOf(key) != 0) {
+    const std::string digit = std::to_string(digitOf(key));
+    return js_key(digit.c_str(), ("Digit" + digit).c_str());
+  }
   switch (key) {
+    case Key::kLeft:
+      return js_key("ArrowLeft", "ArrowLeft");
+    case Key::kRight:
+      return js_key("ArrowRight", "ArrowRight");
+    case Key::kDown:
+      return js_key("ArrowDown", "ArrowDown");
     case Key::kEscape:
       return js_key("Escape", "Escape");
     case Key::kReturn:

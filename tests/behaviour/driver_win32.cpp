@@ -296,9 +296,13 @@ void pressKey(const platform::Form& form, Key key) {
     if (hook != nullptr) UnhookWindowsHookEx(hook);
     return;
   }
-  const WPARAM vk = key == Key::kEscape   ? VK_ESCAPE
+  const WPARAM vk = digitOf(key) != 0     ? static_cast<WPARAM>('0' + digitOf(key))
+                    : key == Key::kEscape ? VK_ESCAPE
                     : key == Key::kReturn ? VK_RETURN
                     : key == Key::kSpace  ? VK_SPACE
+                    : key == Key::kLeft   ? VK_LEFT
+                    : key == Key::kRight  ? VK_RIGHT
+                    : key == Key::kDown   ? VK_DOWN
                                           : 'X';
   const UINT scan = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
   // Posted, as the keyboard's messages are; the loop translates them into WM_CHAR.

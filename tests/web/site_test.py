@@ -624,6 +624,113 @@ class Crash(Site):
         self.assertIn(line, b.console())
 
 
+class Access(Site):
+    """What a screen reader finds, and the game played by real key presses: the
+    page's ARIA read from the DOM in every engine, Chromium's own accessibility tree
+    through the DevTools protocol, and axe-core's rules wherever it can be run."""
+
+    # The roles and names that the page gives, as the DOM holds them.
+    ARIA = """(() => {
+      const cells = [...document.querySelectorAll('[role=grid] [role=gridcell]')];
+      return {
+        headings: [...document.querySelectorAll('h1, h2, h3, h4, h5, h6, [role=heading]')].map(h => h.textContent.trim()),
+        mains: document.querySelectorAll('main, [role=main]').length,
+        grids: [...document.querySelectorAll('[role=grid]')].map(g => g.getAttribute('aria-label')),
+        cells: cells.map(c => c.getAttribute('aria-label')),
+        tabbable: cells.filter(c => c.tabIndex === 0).map(c => c.getAttribute('aria-label')),
+        live: [...document.querySelectorAll('[aria-live]')].map(r => [r.getAttribute('role'), r.getAttribute('aria-live')]),
+        said: (document.getElementById('announcements') || {}).textContent || '',
+      };
+    })()"""
+
+    def aria(self):
+        return self.browser.evaluate(self.ARIA)
+
+    def play_fourth_column_by_keys(self):
+        self.browser.key("4", "Digit4")
+        self.browser.key("Enter", "Enter", vk=13)
+        self.browser.wait_for("(document.getElementById('announcements') || {}).textContent?.includes('コンピューター')")
+
+    def test_landmarks_grid_of_named_cells_and_announcements(self):
+        self.start()
+        page = self.aria()
+        self.assertEqual(page["headings"], ["Tesselin"])
+        self.assertEqual(page["mains"], 1)
+        self.assertEqual(page["grids"], ["盤面"])
+        self.assertEqual(len(page["cells"]), 64)
+        self.assertEqual(len(set(page["cells"])), 64)
+        self.assertIn("3列 8行 空き", page["cells"])
+        # No pixel of it shows: the board is what a mouse player sees.
+        self.assertBoard({})
+        # Real keys: the fourth column, Enter; the computer answers.
+        self.play_fourth_column_by_keys()
+        page = self.aria()
+        self.assertIn("4列 8行 ○", page["cells"])
+        self.assertEqual(len([c for c in page["cells"] if c.endswith("×")]), 1)
+        self.assertTrue(page["said"].startswith("あなた ○ 4列 8行。コンピューター × "), page["said"])
+        self.assertEqual(page["live"], [["status", "polite"]])
+        # The chosen column's landing cell is the one that Tab reaches.
+        self.assertEqual(len(page["tabbable"]), 1)
+        self.assertTrue(page["tabbable"][0].startswith("4列 "), page["tabbable"])
+
+    def tree(self):
+        """Chromium's accessibility tree as (role, name, node); skipped elsewhere."""
+        self.browser.send("Accessibility.enable")
+        nodes = self.browser.send("Accessibility.getFullAXTree")["nodes"]
+        def value(node, key):
+            return (node.get(key) or {}).get("value", "")
+        return [(value(n, "role"), value(n, "name"), n) for n in nodes if not n.get("ignored")]
+
+    def test_accessibility_tree_has_the_grid_and_the_live_region(self):
+        self.start()
+        tree = self.tree()
+        self.assertEqual([name for role, name, _ in tree if role == "heading"], ["Tesselin"])
+        self.assertEqual(len([1 for role, _, _ in tree if role == "main"]), 1)
+        self.assertEqual([name for role, name, _ in tree if role == "grid"], ["盤面"])
+        cells = [name for role, name, _ in tree if role == "gridcell"]
+        self.assertEqual(len(set(cells)), 64)
+        self.play_fourth_column_by_keys()
+        tree = self.tree()
+        self.assertIn("4列 8行 ○", [name for role, name, _ in tree if role == "gridcell"])
+        self.assertEqual(len([1 for role, _, _ in tree if role == "status"]), 1)
+
+    def axe(self):
+        """The violations that axe-core finds on the page as it stands, by rule."""
+        with open(os.environ["TESSELIN_AXE"], encoding="utf-8") as script:
+            self.browser.evaluate(script.read() + "\n;null")
+        if not self.browser.evaluate("typeof axe === 'object' && typeof axe.run === 'function'"):
+            self.browser.unsupported("axe-core does not load by an evaluation")
+        return self.browser.evaluate("""axe.run(document).then(r => r.violations.map(
+          v => v.id + ': ' + v.help + ' (' + v.nodes.map(n => n.target.join(' ')).join(', ') + ')'))""")
+
+    @unittest.skipUnless(os.environ.get("TESSELIN_AXE"), "axe-core is not at hand")
+    def test_axe_core_finds_no_violation(self):
+        self.start()
+        self.assertEqual(self.axe(), [])
+        self.play_fourth_column_by_keys()
+        self.assertEqual(self.axe(), [])
+        self.menu("ヘルプ", "ﾊﾞｰｼﾞｮﾝ情報")
+        self.assertEqual(self.axe(), [])
+
+    def test_about_window_is_described_and_closes_with_escape(self):
+        self.start()
+        self.menu("ヘルプ", "ﾊﾞｰｼﾞｮﾝ情報")
+        described = self.browser.wait_for("""(() => {
+          const about = [...document.querySelectorAll('.window')].filter(e => !e.classList.contains('framed'));
+          if (about.length !== 1) return null;
+          const by = document.getElementById(about[0].getAttribute('aria-describedby') || '');
+          return [about[0].getAttribute('role'), by ? by.textContent : ''];
+        })()""")
+        self.assertEqual(described[0], "dialog")
+        self.assertIn("たて・よこ・ななめ", described[1])
+        if self.browser.name == "chromium":
+            dialogs = [node for role, _, node in self.tree() if role == "dialog"]
+            self.assertEqual(len(dialogs), 1)
+            self.assertIn("たて・よこ・ななめ", (dialogs[0].get("description") or {}).get("value", ""))
+        self.browser.key("Escape", "Escape", vk=27)
+        self.browser.wait_for("[...document.querySelectorAll('.window')].filter(e => !e.classList.contains('framed')).length === 0")
+
+
 class Offline(Site):
     def test_plays_offline_after_the_first_visit(self):
         self.start()

@@ -29,8 +29,9 @@ BURST = 40
 WARM_UP = 400  # events of a page's life before its heap is taken as its size
 EVENTS = int(os.environ.get("TESSELIN_SOAK_EVENTS", "600"))
 
-# The board surface as the game draws it, from its own tiles, against the engine's
-# cells: null when they agree, else the first game pixel that differs.
+# The board surface as the game draws it, from its own tiles and the keys' outline
+# where the screen shows one, against the engine's cells: null when they agree,
+# else the first game pixel that differs.
 BOARD_CHECK = """(() => {
   const engine = LDSO.loadedLibsByName['Gravcol.wasm'];
   if (!engine) return 'no engine loaded';
@@ -62,6 +63,20 @@ BOARD_CHECK = """(() => {
             expected.set(tiles.data.subarray(from, from + 4), to);
           }
     }
+  // The keys' outline around one column, if a key chose one since the last press.
+  const outline = Tesselin.pictures[':/art/cursor.png'];
+  const marked = [0, 1, 2, 3, 4, 5, 6, 7].filter(column => {
+    const i = (6 * 175 + 20 * column + 16) * 4;  // the middle of its top side
+    return [0, 1, 2].every(c => shown[i + c] === outline.data[c]);
+  });
+  if (marked.length > 1) return 'the outline around ' + marked.length + ' columns';
+  for (const column of marked)
+    for (let y = 0; y < outline.height; ++y)
+      for (let x = 0; x < outline.width; ++x)
+        if (x < 2 || x >= outline.width - 2 || y < 2 || y >= outline.height - 2) {
+          const from = (y * outline.width + x) * 4, to = ((6 + y) * 175 + 20 * column + 6 + x) * 4;
+          expected.set(outline.data.subarray(from, from + 4), to);
+        }
   for (let i = 0; i < 175 * 174; ++i)
     for (let c = 0; c < 3; ++c)
       if (shown[i * 4 + c] !== expected[i * 4 + c])

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,6 +57,10 @@ QPointer<QWidget>& lastPressed();
 // second press is a press of its own, as the system makes it on Windows.
 bool firstPressElsewhere(const QWidget* widget);
 std::int16_t shiftCode(Qt::KeyboardModifiers modifiers);
+
+// Hands a key press of an enabled window on to its form (keyboard.cpp). False for
+// a key the form has no code for, which Qt then handles as it would.
+bool deliverKey(Form& form, const QKeyEvent& event);
 
 // Presents the image at the widget's logical size. On a screen with more than one
 // device pixel to the logical pixel it is enlarged with nearest-neighbour sampling,

@@ -81,6 +81,10 @@ class FormWindow final : public QMainWindow {
       bar->setActiveAction(bar->actions().first());
       return;
     }
+    if (form_ != nullptr && isEnabled() && deliverKey(*form_, *event)) {
+      event->accept();
+      return;
+    }
     QMainWindow::keyPressEvent(event);
   }
   void resizeEvent(QResizeEvent* event) override {

@@ -86,6 +86,16 @@ void tesselin_picture_pixels(const char* path, std::uint8_t* rgba);
 int tesselin_window_create(const char* caption, int framed, int width, int height, const char* icon,
                            const std::uint8_t* rgba);
 void tesselin_window_show(int window);
+// keyboard.js: starts handing the page's keys on to tesselin_on_window_key.
+void tesselin_keys_listen();
+// accessibility.js: the grid over a surface, its cells' names and focused cell, a
+// window's description, an announcement.
+void tesselin_access_table(int surface, const char* name, int columns, int rows, int left, int top,
+                           int pitch);
+void tesselin_access_cell(int surface, int column, int row, const char* name);
+void tesselin_access_focus(int surface, int column, int row);
+void tesselin_access_description(int window, const char* text);
+void tesselin_access_announce(const char* text);
 void tesselin_window_destroy(int window);
 void tesselin_window_enable(int window, int enabled);
 int tesselin_window_x(int window);
@@ -105,11 +115,12 @@ void tesselin_exit_soon(int status);
 }
 
 // The program's side, which the page calls: its events by the ids it was given
-// (form.cpp, picture_box.cpp, menu.cpp), the end and the report of a fault
-// (runtime.cpp).
+// (form.cpp, picture_box.cpp, menu.cpp, keyboard.cpp), the end and the report of a
+// fault (runtime.cpp).
 extern "C" {
 void tesselin_on_window_press(int id, int button, int shift, float x, float y);
 void tesselin_on_window_close(int id);
+void tesselin_on_window_key(int id, int keyCode, int shift);
 void tesselin_on_surface_press(int id, int button, int shift, float x, float y);
 void tesselin_on_surface_click(int id);
 void tesselin_on_menu(int id);

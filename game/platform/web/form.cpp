@@ -66,6 +66,7 @@ FormWindow* NewFormWindow(Form& form, const WindowDesign& design) {
                              design.clientWidth, design.clientHeight, icon, background.pixels.data());
   auto* window = new FormWindow(&form, id);
   windows()[id] = window;
+  tesselin_keys_listen();
   return window;
 }
 

@@ -17,7 +17,7 @@ mergeInto(LibraryManager.library, {
   $Tesselin__postset: 'Tesselin.start();',
   $Tesselin: {
     // The game's pictures, under their resource paths; decoded before main.
-    pictureFiles: ['background', 'tiles', 'marks', 'banner', 'about'],
+    pictureFiles: ['background', 'tiles', 'marks', 'banner', 'about', 'cursor'],
     engineFile: 'Gravcol.wasm',
     pictures: {},
     windows: {},

@@ -62,6 +62,8 @@ class FormWindow {
   void removeCommand(UINT id) { commands_.erase(id); }
   // A mouse button's press at a point of the client area (win32::buttonDown).
   void pressed(UINT message, WPARAM wParam, LPARAM lParam);
+  // A key's WM_KEYDOWN, handed on to the form (keyboard.cpp).
+  void keyPressed(WPARAM wParam, LPARAM lParam);
 
   HWND hwnd = nullptr;
   // The window's DPI: window pixels per 96 of the game's (win32::toWindow).
@@ -208,6 +210,16 @@ bool registerPressClass(const wchar_t* name, WNDPROC procedure);
 // Mouse buttons and shift keys in the codes that press handlers receive.
 std::int16_t buttonCode(UINT message);
 std::int16_t shiftCode(WPARAM wParam);
+
+// WM_GETOBJECT for the client area of a window that has something to tell a
+// screen reader (accessibility.cpp): true with the result to return; and the end of
+// that window, in its WM_NCDESTROY.
+bool accessibleObject(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT& result);
+void forgetAccessible(HWND hwnd);
+// The window in `top` that takes the keyboard focus for it: a surface with a table,
+// or null; and what such a surface does when it gets the focus.
+HWND focusTarget(HWND top);
+void accessibleFocusGained(HWND hwnd);
 
 // The error of a window or bitmap that the system could not make.
 inline constexpr ErrorNumber kOutOfMemory = static_cast<ErrorNumber>(7);

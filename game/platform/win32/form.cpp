@@ -81,6 +81,9 @@ LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, L
         return 0;
       }
       break;
+    case WM_KEYDOWN:
+      self->keyPressed(wParam, lParam);
+      return 0;
     case WM_CLOSE:
       // Closing through the system unloads the form; the form decides, so the
       // window is never destroyed here.
@@ -89,7 +92,20 @@ LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_DPICHANGED:
       self->dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
+    case WM_SETFOCUS:
+      // The board, where a screen reader follows the cells, has the keys' focus.
+      if (HWND target = win32::focusTarget(hwnd)) {
+        SetFocus(target);
+        return 0;
+      }
+      break;
+    case WM_GETOBJECT: {
+      LRESULT result = 0;
+      if (win32::accessibleObject(hwnd, wParam, lParam, result)) return result;
+      break;
+    }
     case WM_NCDESTROY:
+      win32::forgetAccessible(hwnd);
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       delete self;
       return DefWindowProcW(hwnd, message, wParam, lParam);

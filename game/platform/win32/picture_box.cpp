@@ -96,7 +96,25 @@ LRESULT CALLBACK Surface::procedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_CAPTURECHANGED:
       self->down_ = false;
       return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+      // A surface has the focus only for a screen reader's sake: the keys, the
+      // menus' among them, are its form's window's.
+      return SendMessageW(GetAncestor(hwnd, GA_ROOT), message, wParam, lParam);
+    case WM_SETFOCUS:
+      win32::accessibleFocusGained(hwnd);
+      return 0;
+    case WM_GETOBJECT: {
+      LRESULT result = 0;
+      if (win32::accessibleObject(hwnd, wParam, lParam, result)) return result;
+      break;
+    }
     case WM_NCDESTROY:
+      win32::forgetAccessible(hwnd);
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       if (self->box_ != nullptr) SurfaceGone(*self->box_);
       delete self;
