@@ -160,23 +160,24 @@ std::shared_ptr<const Picture> DecodePicture(const char* path);
 
 // ---- The program (runtime.h, library.h) ----
 
-// The process's start (posix::StartProcess first on POSIX), the application,
-// startup(), then one event at a time until ExitEventLoop; returns the exit status.
-int RunProgram(int argc, char** argv, void (*startup)());
+// Four duties the game calls by themselves, so their declarations are the ones of
+// runtime.h and library.h, which this header includes:
+//   RunProgram(argc, argv, startup): the process's start (posix::StartProcess first
+//     on POSIX), the application, startup(), then one event at a time until
+//     ExitEventLoop; returns the exit status.
+//   End(): ends the process at once with status 0 (posix/ on POSIX, web/ in a page).
+//   RaiseError(number, description): "Tesselin: run-time error N: description" on
+//     stderr, a modal box titled "Tesselin" where a person can answer it, then the
+//     end with status 1; nothing of the program runs after it.
+//   BindLibraryFunction(library, function): the system's loader, posix/ (dlopen),
+//     web/ (the page's dlopen) or win32/ (LoadLibraryExW), with LibraryCall's
+//     constructor and destructor: a declared function's first call loads the
+//     library and binds the function inside a marked call; each of its calls is
+//     marked while it runs.
+
 // Unload of the last loaded window: leaves the event loop that RunProgram runs, which
 // then returns `status`.
 void ExitEventLoop(int status);
-// End: ends the process at once with status 0 (posix/ on POSIX, web/ in a page).
-[[noreturn]] void End();
-// "Tesselin: run-time error N: description" on stderr, a modal box titled "Tesselin"
-// where a person can answer it, then the end with status 1; nothing of the program
-// runs after it.
-[[noreturn]] void RaiseError(ErrorNumber number, const std::string& description);
-// The system's loader, posix/ (dlopen), web/ (the page's dlopen) or win32/
-// (LoadLibraryExW), with LibraryCall's constructor and destructor (library.h): a
-// declared function's first call loads the library and binds the function inside a
-// marked call; each of its calls is marked while it runs.
-void* BindLibraryFunction(const char* library, const char* function);
 
 // ---- What the neutral code offers a backend ----
 
