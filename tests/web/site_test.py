@@ -152,6 +152,14 @@ class Site(unittest.TestCase):
         return self.browser.evaluate(
             "(() => { const e = document.getElementById('ended'); return e.hidden ? null : e.dataset.status; })()")
 
+    def assertInView(self, element_id):
+        """The element stands in the upper half of the screen, where it is seen without scrolling."""
+        box = self.browser.evaluate(f"""(() => {{
+          const r = document.getElementById('{element_id}').getBoundingClientRect();
+          return [r.top, r.bottom, innerHeight];
+        }})()""")
+        self.assertTrue(0 <= box[0] <= box[2] / 2, f"#{element_id} lies at {box[0]}..{box[1]} of {box[2]}")
+
 
 def composite(stones=None):
     """The client area as the game draws it, by game pixel: the background, and the
@@ -437,6 +445,7 @@ class Menus(Site):
         b.key("ArrowDown", vk=40)
         b.key("x", "KeyX", vk=88)
         self.assertEqual(b.wait_for("document.getElementById('ended').hidden ? null : document.getElementById('ended').dataset.status"), "0")
+        self.assertInView("ended")
 
     def test_escape_closes_and_letter_without_key_does_nothing(self):
         self.start()
@@ -755,6 +764,7 @@ class FromDisk(Site):
         if state != "plays":
             self.assertIn("python3 -m http.server", state)
             self.assertNotIn("\n", state.strip())
+            self.assertInView("served")
             self.assertIsNone(self.ended())
 
 

@@ -58,6 +58,7 @@ mergeInto(LibraryManager.library, {
               // A browser that fetches nothing from a page opened from disk: the
               // page says how to serve it, and the program never starts.
               Tesselin.halted = true;
+              document.getElementById('desktop').hidden = true;
               document.getElementById('served').hidden = false;
               return new Promise(function() {});
             }
@@ -727,6 +728,7 @@ mergeInto(LibraryManager.library, {
         crash.textContent = Tesselin.crashLine || '';
         crash.hidden = Tesselin.crashLine === undefined;
       }
+      document.getElementById('desktop').hidden = true;
       end.hidden = false;
       end.querySelector('button').focus();
     },
