@@ -38,7 +38,9 @@
 //                         a disabled window, its menus and its surfaces take no input
 //                         and its close box does nothing
 //   Form::outerX(), outerY(), moveOuter(x, y)
-//                         the outer top-left corner on the screen, in pixels
+//                         the outer top-left corner on the screen, in pixels,
+//                         fractional where the screen's pixel is smaller; the
+//                         backend rounds a place once, to the screen's pixel
 //   calls back: Form::mouseDown on a press on the client area outside any surface;
 //   Form::Unload when the close box (or the system) asks to close an enabled window
 //

@@ -51,16 +51,16 @@ void Form::destroy() {
   window_ = nullptr;
 }
 
-float Form::Left() const { return window_ != nullptr ? static_cast<float>(outerX()) * kTwipsPerPixel : 0.0f; }
+float Form::Left() const { return window_ != nullptr ? outerX() * kTwipsPerPixel : 0.0f; }
 
-float Form::Top() const { return window_ != nullptr ? static_cast<float>(outerY()) * kTwipsPerPixel : 0.0f; }
+float Form::Top() const { return window_ != nullptr ? outerY() * kTwipsPerPixel : 0.0f; }
 
 void Form::SetLeft(float twips) {
-  if (window_ != nullptr) moveOuter(RoundToInt32(twips / kTwipsPerPixel), outerY());
+  if (window_ != nullptr) moveOuter(twips / kTwipsPerPixel, outerY());
 }
 
 void Form::SetTop(float twips) {
-  if (window_ != nullptr) moveOuter(outerX(), RoundToInt32(twips / kTwipsPerPixel));
+  if (window_ != nullptr) moveOuter(outerX(), twips / kTwipsPerPixel);
 }
 
 PictureBox* Form::AddPictureBox(const PictureBoxDesign& design, PictureBox* parent) {

@@ -93,10 +93,12 @@ class Form {
   void createWindow();   // hidden, with its client area; window_ set
   void fixWindowSize();  // once the controls and menus are in: the client area keeps its size
   void destroyWindow();  // hides it and lets it go; window_ already null
-  // The outer top-left corner in pixels.
-  int outerX() const;
-  int outerY() const;
-  void moveOuter(int x, int y);
+  // The outer top-left corner in pixels, fractional where a pixel of the screen is
+  // a fraction of one of the game's: a window placed relative to another is then
+  // rounded once, to the screen's pixel, not first to the game's.
+  float outerX() const;
+  float outerY() const;
+  void moveOuter(float x, float y);
 
   const char* caption_;
   BorderStyle border_;

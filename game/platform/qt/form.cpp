@@ -218,10 +218,10 @@ void Form::SetEnabled(bool enabled) {
   if (window_ != nullptr) window_->setEnabled(enabled);
 }
 
-int Form::outerX() const { return window_->frameGeometry().x(); }
+float Form::outerX() const { return static_cast<float>(window_->frameGeometry().x()); }
 
-int Form::outerY() const { return window_->frameGeometry().y(); }
+float Form::outerY() const { return static_cast<float>(window_->frameGeometry().y()); }
 
-void Form::moveOuter(int x, int y) { window_->move(x, y); }
+void Form::moveOuter(float x, float y) { window_->move(RoundToInt32(x), RoundToInt32(y)); }
 
 }  // namespace platform

@@ -103,11 +103,13 @@ void Form::SetEnabled(bool enabled) {
   tesselin_window_enable(window_->id, enabled ? 1 : 0);
 }
 
-int Form::outerX() const { return tesselin_window_x(window_->id); }
+float Form::outerX() const { return static_cast<float>(tesselin_window_x(window_->id)); }
 
-int Form::outerY() const { return tesselin_window_y(window_->id); }
+float Form::outerY() const { return static_cast<float>(tesselin_window_y(window_->id)); }
 
-void Form::moveOuter(int x, int y) { tesselin_window_move(window_->id, x, y); }
+void Form::moveOuter(float x, float y) {
+  tesselin_window_move(window_->id, RoundToInt32(x), RoundToInt32(y));
+}
 
 }  // namespace platform
 

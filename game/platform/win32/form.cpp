@@ -75,7 +75,7 @@ LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_ERASEBKGND:
       return 1;  // the picture covers the whole client area
     case WM_PAINT:
-      win32::paint(hwnd, self->background.get());
+      win32::show(hwnd, self->background.get(), self->dpi);
       return 0;
     case WM_COMMAND:
       if (HIWORD(wParam) == 0 && lParam == 0) {
@@ -256,21 +256,23 @@ void Form::SetEnabled(bool enabled) {
   if (window_ != nullptr) EnableWindow(window_->hwnd, enabled ? TRUE : FALSE);
 }
 
-int Form::outerX() const {
+float Form::outerX() const {
   RECT outer;
   GetWindowRect(window_->hwnd, &outer);
-  return win32::toGame(outer.left, window_->dpi);
+  return win32::gameAt(outer.left, window_->dpi);
 }
 
-int Form::outerY() const {
+float Form::outerY() const {
   RECT outer;
   GetWindowRect(window_->hwnd, &outer);
-  return win32::toGame(outer.top, window_->dpi);
+  return win32::gameAt(outer.top, window_->dpi);
 }
 
-void Form::moveOuter(int x, int y) {
-  SetWindowPos(window_->hwnd, nullptr, win32::toWindow(x, window_->dpi), win32::toWindow(y, window_->dpi), 0,
-               0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+void Form::moveOuter(float x, float y) {
+  // The about window's place, the main window's exact corner and the offset, is
+  // rounded here alone, to the nearest window pixel.
+  SetWindowPos(window_->hwnd, nullptr, win32::nearestWindow(x, window_->dpi),
+               win32::nearestWindow(y, window_->dpi), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace platform

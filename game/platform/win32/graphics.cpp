@@ -148,26 +148,6 @@ const Picture& picture(const char* path) {
   return it->second;
 }
 
-void present(HDC target, const PersistentImage& image, int width, int height) {
-  const auto copy = static_cast<DWORD>(platform::SRCCOPY);
-  if (width == image.width && height == image.height) {
-    ::BitBlt(target, 0, 0, image.width, image.height, image.dc, 0, 0, copy);
-  } else {
-    // Nearest neighbour: each pixel crisp, whole squares at whole factors.
-    SetStretchBltMode(target, COLORONCOLOR);
-    StretchBlt(target, 0, 0, width, height, image.dc, 0, 0, image.width, image.height, copy);
-  }
-}
-
-void paint(HWND window, const PersistentImage* image) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
-  RECT client;
-  GetClientRect(window, &client);
-  if (image != nullptr) present(dc, *image, client.right, client.bottom);
-  EndPaint(window, &paint);
-}
-
 }  // namespace win32
 
 PersistentImage::PersistentImage(int imageWidth, int imageHeight, Color background, const char* picture)

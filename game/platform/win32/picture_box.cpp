@@ -85,7 +85,7 @@ LRESULT CALLBACK Surface::procedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_ERASEBKGND:
       return 1;  // the image covers the whole surface
     case WM_PAINT:
-      win32::paint(hwnd, self->box_ != nullptr ? self->box_->image_.get() : nullptr);
+      win32::show(hwnd, self->box_ != nullptr ? self->box_->image_.get() : nullptr, self->dpi_);
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
