@@ -39,4 +39,8 @@ set(CPACK_PACKAGE_FILE_NAME ${TESSELIN_ARCHIVE_NAME})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+# The members' times are the sources' (cmake/Reproducible.cmake), and the archive is
+# written again without what the build folder and its owner would add to it.
+set(CPACK_PROJECT_CONFIG_FILE ${TESSELIN_CPACK_EPOCH_FILE})
+set(CPACK_POST_BUILD_SCRIPTS ${TESSELIN_NORMALISE_PACKAGES})
 include(CPack)
