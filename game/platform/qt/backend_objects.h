@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <cstdint>
 
+class QMouseEvent;
+
 #include "platform/form.h"
 #include "platform/graphics.h"
 #include "platform/menu.h"
@@ -57,10 +59,25 @@ QPointer<QWidget>& lastPressed();
 bool firstPressElsewhere(const QWidget* widget);
 std::int16_t shiftCode(Qt::KeyboardModifiers modifiers);
 
-// Presents the image at the widget's logical size. On a screen with more than one
-// device pixel to the logical pixel it is enlarged with nearest-neighbour sampling,
-// which keeps every picture pixel a crisp square.
+// Presents the image at the widget's logical size. On a screen with a whole number
+// of device pixels to the logical pixel Qt enlarges it nearest-neighbour, every
+// picture pixel a crisp square; between whole ratios the program scales it itself
+// to the device pixels, each showing the image pixel a press there lands on.
 void presentImage(QWidget* widget, const QImage& image);
+// Where a press at `position` of a widget that presentImage paints lies in the
+// image's pixels.
+QPointF pressedPixel(const QWidget* widget, QPointF position);
+// Between whole ratios: the widget that paints the device pixel of a press at
+// `position` of `receiver`, and the press's place in it.
+struct PressTarget {
+  QWidget* widget;
+  QPointF position;
+};
+PressTarget painterOfPress(QWidget* receiver, QPointF position);
+// A press (and its release) handed on to the widget that paints its device pixel,
+// where that is not the receiver: true if it was handed on.
+bool forwardPress(QWidget* receiver, QMouseEvent* event);
+bool forwardRelease(QWidget* receiver, QMouseEvent* event);
 
 inline QColor toQColor(Color c) { return QColor(c.red, c.green, c.blue); }
 

@@ -40,9 +40,16 @@ class ClientArea final : public QWidget {
   void paintEvent(QPaintEvent*) override { presentImage(this, image_); }
   void mousePressEvent(QMouseEvent* event) override {
     event->accept();
+    // At an edge of a surface between whole ratios the surface may paint the
+    // pressed device pixel: the press is the surface's.
+    if (forwardPress(this, event)) return;
     lastPressed() = this;
     // Only the left, right and middle buttons press; side buttons do nothing.
     if (pressed && buttonCode(event->button()) != 0) pressed(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    event->accept();
+    forwardRelease(this, event);
   }
   // The second press of a double-click, which Qt would hand on as one more press:
   // its first press has raised MouseDown already, and nothing handles double-clicks.
@@ -145,8 +152,9 @@ void Form::createWindow() {
   auto* client = new ClientArea(window_, background);
   client->setFixedSize(clientWidth_, clientHeight_);
   client->pressed = [this](QMouseEvent* event) {
-    mouseDown(buttonCode(event->button()), shiftCode(event->modifiers()),
-              static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
+    const QPointF at = pressedPixel(window_->centralWidget(), event->position());
+    mouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), static_cast<float>(at.x()),
+              static_cast<float>(at.y()));
   };
   window_->setCentralWidget(client);
 

@@ -10,6 +10,7 @@
 
 #include "backend_objects.h"
 #include "platform/backend.h"
+#include "platform/runtime.h"
 
 namespace platform {
 
