@@ -158,8 +158,9 @@ PressTarget painterOfPress(QWidget* receiver, QPointF position) {
   for (bool deeper = true; deeper;) {
     deeper = false;
     const QObjectList& children = found->children();
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-      auto* widget = qobject_cast<QWidget*>(*child);
+    // The topmost first: the last made.
+    for (qsizetype i = children.size() - 1; i >= 0; --i) {
+      auto* widget = qobject_cast<QWidget*>(children[i]);
       if (widget != nullptr && widget->testAttribute(Qt::WA_OpaquePaintEvent) && paints(widget)) {
         found = widget;
         deeper = true;
@@ -208,8 +209,8 @@ class Surface final : public QWidget {
     if (box_ == nullptr || !box_->MouseDown) return;
     std::int16_t shift = shiftCode(event->modifiers());
     const QPointF at = pressedPixel(this, event->position());
-    float x = static_cast<float>(at.x());
-    float y = static_cast<float>(at.y());
+    auto x = static_cast<float>(at.x());
+    auto y = static_cast<float>(at.y());
     box_->MouseDown(button, shift, x, y);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
