@@ -77,4 +77,6 @@ for pattern in "$@"; do
   done
   [ "$found" -eq 1 ] || fail "no $pattern was built"
 done
+# The two builds are kept where they differ, for a closer look.
+[ "$failures" -ne 0 ] || rm -rf "$work"
 finish
