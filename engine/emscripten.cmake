@@ -18,6 +18,11 @@ set_target_properties(gravcol_side_module PROPERTIES
   CXX_VISIBILITY_PRESET hidden
   VISIBILITY_INLINES_HIDDEN ON)
 target_compile_options(gravcol_side_module PRIVATE -fno-rtti -fno-exceptions -fPIC)
+# Optimised across the core's files at link, so that Think's helpers in the other
+# files of the core can inline into it.
+target_compile_options(gravcol_core PRIVATE -flto)
+target_compile_options(gravcol_side_module PRIVATE -flto)
+target_link_options(gravcol_side_module PRIVATE -flto)
 target_link_options(gravcol_side_module PRIVATE
   -sSIDE_MODULE=2
   "-sEXPORTED_FUNCTIONS=${GRAVCOL_EXPORTED_FUNCTIONS}")

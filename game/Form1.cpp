@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "Form1.h"
 
+#include <algorithm>
 #include <string>
 
 #include "API.h"
 #include "Form2.h"
 #include "Value.h"
+#include "platform/accessibility.h"
 
 using namespace Value;
 using platform::kFalse;
@@ -50,6 +52,18 @@ struct LevelItem {
 };
 constexpr LevelItem kLevels[] = {{"弱い", 40}, {"普通", 20}, {"強い", 0}};
 
+// A screen reader's words: the marks as the pictures draw them, the cells counted
+// from 1, columns from the left and rows from the top, as the digit keys count.
+constexpr const char* kCircleText = "○";
+constexpr const char* kCrossText = "×";
+constexpr const char* kEmptyText = "空き";
+
+const char* markText(std::int32_t player) { return player == kSecondPlayer ? kCrossText : kCircleText; }
+
+std::string cellPlace(std::int32_t sx, std::int32_t sy) {
+  return std::to_string(sx + 1) + "列 " + std::to_string(sy + 1) + "行";
+}
+
 constexpr platform::Color kBoardColor{255, 231, 228};
 constexpr platform::Color kSourceColor{240, 240, 240};  // never on screen
 
@@ -89,6 +103,7 @@ void Form1::CreateControls() {
   Img_Res = AddPictureBox({.left = 7, .top = 58, .width = 159, .height = 66, .picture = ":/art/banner.png"},
                           Main_PB);
   Img_Res->Click = [this] { Img_Res_Click(); };
+  PB_KeyCursor = AddPictureBox(sourceStrip(340, 0, 22, 162, ":/art/cursor.png"));
 
   M_F = AddMenu(nullptr, "ファイル");
   M_NewGame = AddMenu(M_F, "新規ゲーム", [this] { M_NewGame_Click(); });
@@ -108,9 +123,18 @@ void Form1::CreateControls() {
 
 void Form1::Form_Load() {
   CellSize = 20;
+  KeyColumn = 3;
+  KeyCursorShown = false;
   // The first call into the engine: it loads the library.
   API::setRndPer(kLevels[0].randomPercentage);
   GameMode = kOnePlayer;
+  platform::SetAccessibleTable(*Main_PB, {.name = "盤面",
+                                          .columns = GRAVCOL_SIZE,
+                                          .rows = GRAVCOL_SIZE,
+                                          .left = 1 + kBoardMargin,
+                                          .top = 1 + kBoardMargin,
+                                          .pitch = CellSize,
+                                          .cellName = [](int sx, int sy) { return CellName(sx, sy); }});
   init();
   Form_Paint();
 }
@@ -123,11 +147,13 @@ void Form1::init() {
   GameState = kInPlay;
   Img_Res->SetVisible(false);
   Form_Paint();
+  Announce("新しいゲーム");
 }
 
 platform::Boolean Form1::SetStone(std::int32_t sx, std::int32_t sy) {
   platform::Boolean result = kFalse;
   const bool placed = LowWord(API::setStone(CurrentPlayer, sx, sy)) != 0;
+  if (placed) Announce(StoneAnnouncement(CurrentPlayer, sx, sy));
   // Asked whether or not the stone went in.
   const bool ended = LowWord(API::isEndGame(CurrentPlayer, sx, sy)) != 0;
   if (ended) {
@@ -136,6 +162,8 @@ platform::Boolean Form1::SetStone(std::int32_t sx, std::int32_t sy) {
     DrawWinnerMark();
     GameState = kFinished;
     Img_Res->SetVisible(true);
+    // What the banner says.
+    Announce(std::string(markText(CurrentPlayer)) + "の勝ち");
   } else {
     if (placed) {
       result = kTrue;
@@ -165,6 +193,8 @@ void Form1::changePlayer() { CurrentPlayer = CurrentPlayer == kFirstPlayer ? kSe
 
 // Every button plays alike, with any shift keys.
 void Form1::Main_PB_MouseDown(std::int16_t& /*Button*/, std::int16_t& /*Shift*/, float& X, float& Y) {
+  // The mouse again: the keys' mark goes until a key chooses a column.
+  ShowKeyCursor(false);
   // Strict bounds, compared as floats: whole-pixel presses count from 6 to 164.
   const auto low = static_cast<float>(kBoardMargin);
   const auto high = static_cast<float>(CellSize * GRAVCOL_SIZE + kBoardMargin);
@@ -177,11 +207,67 @@ void Form1::Main_PB_MouseDown(std::int16_t& /*Button*/, std::int16_t& /*Shift*/,
   // or on top of another stone, so the player points where it will rest.
   const std::int32_t sx = platform::RoundToInt32(X - kBoardMargin) / CellSize;
   const std::int32_t sy = platform::RoundToInt32(Y - kBoardMargin) / CellSize;
+  PlayCell(sx, sy);
+}
+
+void Form1::PlayCell(std::int32_t sx, std::int32_t sy) {
   if (SetStone(sx, sy) != kFalse && GameMode == kOnePlayer) COMThink();
 }
 
 void Form1::Img_Res_Click() {
+  ShowKeyCursor(false);
   if (GameState == kFinished) init();
+}
+
+std::int32_t Form1::LandingRow(std::int32_t sx) {
+  for (std::int32_t sy = GRAVCOL_SIZE - 1; sy >= 0; --sy)
+    if (LowWord(API::getBordState(sx, sy)) == GRAVCOL_EMPTY) return sy;
+  return -1;
+}
+
+// The keys play as the mouse does: a key does what a press on the same cell does.
+// Left, Right and the digits 1 to 8 choose a column; Enter, Space and Down drop a
+// stone in it, the press on its lowest empty cell (nothing in a full column); while
+// the banner shows, Enter and Space start the next game as a press there does.
+void Form1::Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift) {
+  // Ctrl and Alt with a key are the menus' and the system's, never a move.
+  if ((Shift & (platform::kCtrlMask | platform::kAltMask)) != 0) return;
+  const bool drop = KeyCode == platform::kKeyReturn || KeyCode == platform::kKeySpace;
+  if (GameState == kFinished) {
+    if (drop) init();
+    return;
+  }
+  std::int32_t column = KeyColumn;
+  if (KeyCode == platform::kKeyLeft) {
+    column = KeyCursorShown ? std::max(0, KeyColumn - 1) : KeyColumn;
+  } else if (KeyCode == platform::kKeyRight) {
+    column = KeyCursorShown ? std::min(GRAVCOL_SIZE - 1, KeyColumn + 1) : KeyColumn;
+  } else if (KeyCode >= platform::kKey0 + 1 && KeyCode <= platform::kKey0 + GRAVCOL_SIZE) {
+    column = KeyCode - (platform::kKey0 + 1);
+  } else if (KeyCode >= platform::kKeyNumpad0 + 1 && KeyCode <= platform::kKeyNumpad0 + GRAVCOL_SIZE) {
+    column = KeyCode - (platform::kKeyNumpad0 + 1);
+  } else if (!drop && KeyCode != platform::kKeyDown) {
+    return;
+  }
+  if (!KeyCursorShown || column != KeyColumn) {
+    KeyColumn = column;
+    KeyCursorShown = true;
+    Form_Paint();
+  }
+  if (drop || KeyCode == platform::kKeyDown) {
+    const std::int32_t row = LandingRow(KeyColumn);
+    if (row >= 0) {
+      PlayCell(KeyColumn, row);
+    } else {
+      Announce(std::to_string(KeyColumn + 1) + "列は満杯です");
+    }
+  }
+}
+
+void Form1::ShowKeyCursor(bool shown) {
+  if (KeyCursorShown == shown) return;
+  KeyCursorShown = shown;
+  Form_Paint();
 }
 
 void Form1::M_NewGame_Click() { init(); }
@@ -210,7 +296,45 @@ void Form1::DrawBoard() {
 
 void Form1::Form_Paint() {
   DrawBoard();
+  if (KeyCursorShown) DrawKeyCursor();
   Main_PB->Refresh();
+  // The cells as drawn, and the chosen column's landing cell (its top one when
+  // full) as the focused one.
+  platform::AccessibleCellsChanged(*Main_PB);
+  platform::SetAccessibleFocus(*Main_PB, KeyColumn, std::max(0, LandingRow(KeyColumn)));
+}
+
+// ---- what a screen reader hears ----
+
+std::string Form1::CellName(std::int32_t sx, std::int32_t sy) {
+  const std::int16_t code = LowWord(API::getBordState(sx, sy));
+  const char* what = code == kFirstPlayer ? kCircleText : code == kSecondPlayer ? kCrossText : kEmptyText;
+  return cellPlace(sx, sy) + " " + what;
+}
+
+// "○ 3列 8行" in 2P mode, where the mark says who; in 1P mode the person plays the
+// circle and the computer the cross: "あなた ○ 3列 8行".
+std::string Form1::StoneAnnouncement(std::int32_t player, std::int32_t sx, std::int32_t sy) const {
+  std::string who;
+  if (GameMode == kOnePlayer) who = player == kFirstPlayer ? "あなた " : "コンピューター ";
+  return who + markText(player) + " " + cellPlace(sx, sy);
+}
+
+void Form1::Announce(const std::string& text) { platform::Announce(*this, text); }
+
+// The outline over the grid lines around the column: its four sides copied from the
+// picture, the cells inside untouched. Drawing the board again covers it.
+void Form1::DrawKeyCursor() {
+  const API::HDC board = Main_PB->hDC();
+  const API::HDC outline = PB_KeyCursor->hDC();
+  constexpr std::int32_t kLine = 2;
+  const std::int32_t height = CellSize * GRAVCOL_SIZE + kLine;
+  const std::int32_t x = CellSize * KeyColumn + 1 + kBoardMargin;
+  const std::int32_t y = 1 + kBoardMargin;
+  API::BitBlt(board, x, y, kLine, height, outline, 0, 0, API::SRCCOPY);
+  API::BitBlt(board, x + kTile - kLine, y, kLine, height, outline, kTile - kLine, 0, API::SRCCOPY);
+  API::BitBlt(board, x, y, kTile, kLine, outline, 0, 0, API::SRCCOPY);
+  API::BitBlt(board, x, y + height - kLine, kTile, kLine, outline, 0, height - kLine, API::SRCCOPY);
 }
 
 void Form1::DrawWinnerMark() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/form.h"
 #include "platform/runtime.h"
@@ -25,10 +26,11 @@ class Form1 final : public platform::Form {
   void Form_Paint();
 
   // The picture surfaces, in the order they are created.
-  platform::PictureBox* PB_RESIMG = nullptr;    // source: the mark strip
-  platform::PictureBox* PB_TileData = nullptr;  // source: the tile strip
-  platform::PictureBox* Main_PB = nullptr;      // the board
-  platform::PictureBox* Img_Res = nullptr;      // the result banner, over the board
+  platform::PictureBox* PB_RESIMG = nullptr;     // source: the mark strip
+  platform::PictureBox* PB_TileData = nullptr;   // source: the tile strip
+  platform::PictureBox* Main_PB = nullptr;       // the board
+  platform::PictureBox* Img_Res = nullptr;       // the result banner, over the board
+  platform::PictureBox* PB_KeyCursor = nullptr;  // source: the keys' column outline
 
   // The menu bar.
   platform::MenuItem* M_F = nullptr;
@@ -47,6 +49,18 @@ class Form1 final : public platform::Form {
   void Form_Load() override;
 
   void Main_PB_MouseDown(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
+  void Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift) override;
+  // What a press on the cell (sx, sy) of the board does while the game is in play.
+  void PlayCell(std::int32_t sx, std::int32_t sy);
+  // The lowest empty cell of the column, where a press plays; -1 for a full column.
+  static std::int32_t LandingRow(std::int32_t sx);
+  void ShowKeyCursor(bool shown);
+
+  // What a screen reader hears: a cell's name ("3列 8行 ○"), who plays the stone
+  // of `player` ("あなた" or "コンピューター" in 1P mode), and announcements.
+  static std::string CellName(std::int32_t sx, std::int32_t sy);
+  std::string StoneAnnouncement(std::int32_t player, std::int32_t sx, std::int32_t sy) const;
+  void Announce(const std::string& text);
   void Img_Res_Click();
   void M_NewGame_Click();
   void M_GM_Click(std::int16_t& Index);
@@ -56,8 +70,13 @@ class Form1 final : public platform::Form {
 
   void DrawBoard();
   void DrawWinnerMark();
+  void DrawKeyCursor();
 
   std::int16_t CellSize = 0;  // pitch of a board cell in pixels
+  // The column that the keys choose, and whether its mark is shown: from the first
+  // key that chooses a column until the next mouse press on the board or banner.
+  std::int32_t KeyColumn = 3;
+  bool KeyCursorShown = false;
 };
 
 // The one main window of the program.

@@ -5,7 +5,7 @@
 # packages, built and checked; then Tesselin.exe and Gravcol.dll for 32-bit Windows
 # and Gravcol.dll for 64-bit Windows, run under Wine; then a minute of libFuzzer on
 # the engine's exports; last, the browser site (emscripten) played in headless
-# Chromium. Warnings are errors in all of them.
+# Chromium, headless Firefox ESR and WebKitGTK. Warnings are errors in all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --workflow --preset default
@@ -21,5 +21,5 @@ cmake --workflow --preset windows-x86
 cmake --workflow --preset windows-x64
 # the engine's seven exports under libFuzzer (clang), for 60 seconds
 cmake --workflow --preset fuzz
-# the browser site (emscripten), played in headless Chromium
+# the browser site (emscripten), played in headless Chromium, Firefox ESR and WebKitGTK
 cmake --workflow --preset web

@@ -3,10 +3,11 @@
 // source, with every operation of the game's rules and of the computer's move.
 // The exported C functions are a thin shell over one process-wide Engine.
 //
-// Internal operations take plain values in the order player code, column, row,
-// and expect columns and rows in 0..7 (the cell accessor assumes it); the
-// operations behind the exports check their cell first and answer 0 for one
-// off the board.
+// Internal operations take plain values in the order player code, column, row
+// (a run's counter and room test take the position number that its start
+// finder answered in place of the cell), and expect columns and rows in 0..7
+// (the cell accessor asserts it); the operations behind the exports check their
+// cell first and answer 0 for one off the board.
 #pragma once
 
 #include <array>
@@ -26,22 +27,16 @@ inline constexpr std::int32_t kNoCandidate = GRAVCOL_NO_CANDIDATE;
 
 constexpr bool onBoard(std::int32_t x, std::int32_t y) { return x >= 0 && x < kSize && y >= 0 && y < kSize; }
 
-// A caller's guarantee: asserted in debug builds, and in the others told to the
-// optimiser, which then drops the bound tests that the guarantee settles.
-#if defined(NDEBUG) && (defined(__GNUC__) || defined(__clang__))
-#define GRAVCOL_ASSUME(condition) (static_cast<bool>(condition) ? void(0) : __builtin_unreachable())
-#else
-#define GRAVCOL_ASSUME(condition) assert(condition)
-#endif
-
 // The column and the row of a position number, row * 8 + column. Position
-// numbers are never negative, so mod and div are taken unsigned: a mask and a
-// shift, with no correction for a negative remainder.
+// numbers are 0..63, so mod and div are taken unsigned: a mask and a shift,
+// with no correction for a negative remainder. The row keeps only its three
+// bits, which changes nothing for 0..63 and lets the compiler see that every
+// cell decoded from a position number is on the board.
 constexpr std::int32_t columnOf(std::int32_t s) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(s) % kSize);
 }
 constexpr std::int32_t rowOf(std::int32_t s) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(s) / kSize);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(s) / kSize % kSize);
 }
 
 class Engine {
@@ -59,32 +54,26 @@ class Engine {
   [[gnu::flatten]] std::int32_t Think(std::int32_t p);
   void setRndPer(std::int32_t percent) { rndPer = percent; }
 
-  // Run starts (position numbers) and run lengths through a cell. These and the
-  // room tests below are defined in runs.h and compiled into each caller, never
-  // called: the move choice runs them 16 times a move, and no copy of them is
-  // left over to be linked (a WebAssembly side module would export it).
-  [[gnu::always_inline]] std::int32_t findHorizontalStart(std::int32_t p, std::int32_t x,
-                                                          std::int32_t y) const;
-  [[gnu::always_inline]] std::int32_t findFallingStart(std::int32_t p, std::int32_t x, std::int32_t y) const;
-  [[gnu::always_inline]] std::int32_t findRisingStart(std::int32_t p, std::int32_t x, std::int32_t y) const;
-  [[gnu::always_inline]] std::int32_t countHorizontal(std::int32_t p, std::int32_t x, std::int32_t y) const;
-  [[gnu::always_inline]] std::int32_t countVertical(std::int32_t p, std::int32_t x, std::int32_t y) const;
-  [[gnu::always_inline]] std::int32_t countFallingDiagonal(std::int32_t p, std::int32_t x,
-                                                           std::int32_t y) const;
-  [[gnu::always_inline]] std::int32_t countRisingDiagonal(std::int32_t p, std::int32_t x,
-                                                          std::int32_t y) const;
+  // Runs through a cell, defined in runs.h. A start finder answers the position
+  // number of one end of the run through (x, y); the counter and the room test
+  // of that direction are handed that start and walk from it, so a caller that
+  // asks for a length and its room finds the start once.
+  std::int32_t findHorizontalStart(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  std::int32_t findFallingStart(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  std::int32_t findRisingStart(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  std::int32_t countHorizontal(std::int32_t p, std::int32_t start) const;
+  std::int32_t countVertical(std::int32_t p, std::int32_t x, std::int32_t y) const;
+  std::int32_t countFallingDiagonal(std::int32_t p, std::int32_t start) const;
+  std::int32_t countRisingDiagonal(std::int32_t p, std::int32_t start) const;
 
   // The computer's move.
   using List = std::array<std::int32_t, kSize>;
   void listCandidates(List& list, std::int32_t& count) const;
   std::int32_t scoreCell(std::int32_t p, std::int32_t s);
   static std::int32_t runWeight(std::int32_t n);
-  [[gnu::always_inline]] std::int32_t isRoomHorizontal(std::int32_t p, std::int32_t x, std::int32_t y,
-                                                       std::int32_t n) const;
-  [[gnu::always_inline]] std::int32_t isRoomRising(std::int32_t p, std::int32_t x, std::int32_t y,
-                                                   std::int32_t n) const;
-  [[gnu::always_inline]] std::int32_t isRoomFalling(std::int32_t p, std::int32_t x, std::int32_t y,
-                                                    std::int32_t n) const;
+  std::int32_t isRoomHorizontal(std::int32_t start, std::int32_t n) const;
+  std::int32_t isRoomRising(std::int32_t start, std::int32_t n) const;
+  std::int32_t isRoomFalling(std::int32_t start, std::int32_t n) const;
   static void sortByScore(List& list, List& scores, std::int32_t count);
   std::int32_t randomInt(std::int32_t n);
 
@@ -95,28 +84,13 @@ class Engine {
 
  private:
   std::int32_t& cell(std::int32_t x, std::int32_t y) {
-    GRAVCOL_ASSUME(onBoard(x, y));
+    assert(onBoard(x, y));
     return bord[x * kSize + y];
   }
   std::int32_t cell(std::int32_t x, std::int32_t y) const {
-    GRAVCOL_ASSUME(onBoard(x, y));
+    assert(onBoard(x, y));
     return bord[x * kSize + y];
   }
-
-  // scoreCell's trial stone and the three run starts through it. While the
-  // stone stands nothing else writes the board, so none of its runs can
-  // change: each start finder walks once, as the stone goes in, and answers
-  // the counters and room tests of the four terms from here.
-  struct TrialStone {
-    bool standing = false;
-    std::int32_t p = 0, x = 0, y = 0;
-    std::int32_t horizontalStart = 0, risingStart = 0, fallingStart = 0;
-
-    bool isAt(std::int32_t code, std::int32_t col, std::int32_t row) const {
-      return standing && code == p && col == x && row == y;
-    }
-  };
-  TrialStone trial_{};
 
   RandomSource* random_;
 };

@@ -8,10 +8,10 @@ namespace gravcol {
 // the ones before it fell short.
 std::int32_t Engine::isEndGame(std::int32_t p, std::int32_t x, std::int32_t y) const {
   if (!onBoard(x, y)) return 0;
-  if (countHorizontal(p, x, y) >= 4) return 1;
+  if (countHorizontal(p, findHorizontalStart(p, x, y)) >= 4) return 1;
   if (countVertical(p, x, y) >= 4) return 1;
-  if (countFallingDiagonal(p, x, y) >= 4) return 1;
-  return countRisingDiagonal(p, x, y) >= 4 ? 1 : 0;
+  if (countFallingDiagonal(p, findFallingStart(p, x, y)) >= 4) return 1;
+  return countRisingDiagonal(p, findRisingStart(p, x, y)) >= 4 ? 1 : 0;
 }
 
 }  // namespace gravcol

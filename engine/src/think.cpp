@@ -47,28 +47,26 @@ std::int32_t Engine::runWeight(std::int32_t n) {
 
 // s is a candidate, so its cell is empty: a trial stone of p goes in, the
 // runs it would join are measured with it in place, and it comes out again.
-// Every run counts the trial stone, so every length is at least 1. One trial
-// stone stands at a time; the three runs through it that have a start finder
-// are found as it goes in, and the terms' counters and room tests start there.
+// Every run counts the trial stone, so every length is at least 1. Each start
+// found is handed to the counter and the room test of its direction.
 std::int32_t Engine::scoreCell(std::int32_t p, std::int32_t s) {
-  GRAVCOL_ASSUME(s >= 0 && s < kSize * kSize);
-  GRAVCOL_ASSUME(!trial_.standing);
+  assert(s >= 0 && s < kSize * kSize);
   const std::int32_t x = columnOf(s), y = rowOf(s);
   assert(cell(x, y) == 0);
   cell(x, y) = p;
-  trial_ = TrialStone{true, p, x, y, findHorizontalStart(p, x, y), findRisingStart(p, x, y),
-                      findFallingStart(p, x, y)};
   std::int32_t total = 0;
-  const std::int32_t h = countHorizontal(p, x, y);
-  if (isRoomHorizontal(p, x, y, h) != 0) total += runWeight(h);
+  const std::int32_t horizontal = findHorizontalStart(p, x, y);
+  const std::int32_t h = countHorizontal(p, horizontal);
+  if (isRoomHorizontal(horizontal, h) != 0) total += runWeight(h);
   // A column has no room test of its own: the run down it is tested along the row.
   const std::int32_t v = countVertical(p, x, y);
-  if (isRoomHorizontal(p, x, y, v) != 0) total += runWeight(v);
-  const std::int32_t r = countRisingDiagonal(p, x, y);
-  if (isRoomRising(p, x, y, r) != 0) total += runWeight(r);
-  const std::int32_t f = countFallingDiagonal(p, x, y);
-  if (isRoomFalling(p, x, y, f) != 0) total += runWeight(f);
-  trial_.standing = false;
+  if (isRoomHorizontal(horizontal, v) != 0) total += runWeight(v);
+  const std::int32_t rising = findRisingStart(p, x, y);
+  const std::int32_t r = countRisingDiagonal(p, rising);
+  if (isRoomRising(rising, r) != 0) total += runWeight(r);
+  const std::int32_t falling = findFallingStart(p, x, y);
+  const std::int32_t f = countFallingDiagonal(p, falling);
+  if (isRoomFalling(falling, f) != 0) total += runWeight(f);
   cell(x, y) = 0;
   return total;
 }

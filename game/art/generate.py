@@ -44,6 +44,7 @@ YELLOW_FIELD = (255, 246, 150)
 GREY_FIELD = (212, 212, 212)
 GREY_MARK = (150, 150, 150)
 MARK = (250, 110, 104)          # the circle and the cross
+KEY_CURSOR = (36, 88, 200)      # the outline of the column that the keys chose
 CREAM = (255, 243, 214)
 BUBBLE_LINE = (255, 140, 152)
 TEXT_SALMON = (245, 104, 100)
@@ -342,6 +343,17 @@ def marks():
     return c.result()
 
 
+def key_cursor():
+    """The outline of one board column, drawn over the column's grid lines while the
+    keys choose the column: 22 wide, the tiles' width, and 8 x 20 + 2 high, two pixels
+    on each side as the grid lines are. The program copies only the four sides, so
+    the inside never shows; it is the board's own pink."""
+    c = Image.new('RGB', (TILE, 8 * 20 + 2), BOARD_PINK)
+    d = ImageDraw.Draw(c)
+    d.rectangle((0, 0, TILE - 1, 8 * 20 + 1), outline=KEY_CURSOR, width=2)
+    return c
+
+
 def bubble(c, b, r, fill, line, w, tail):
     """A rounded speech bubble with an outline of width w and a tail: tail[0] and
     tail[1] are where it leaves the bubble's edge, tail[2] is its tip."""
@@ -507,6 +519,16 @@ def icon(size):
     return c.result()
 
 
+def maskable_icon(size):
+    """The launcher's adaptive icon: the ground to every edge, since the launcher
+    cuts its own shape out of it, and the head inside the middle circle of 80 %
+    that every such shape keeps."""
+    c = Canvas(size, size, ICON_GROUND + (255,), 'RGBA')
+    k = size * 0.58 / 90
+    mascot(c, (size - 90 * k) / 2, (size - 90 * k) / 2, k, head_only=True)
+    return c.result()
+
+
 # The sizes of the Windows program's icon: the window's caption and taskbar, the
 # desktop's large icons and Explorer's largest view.
 ICO_SIZES = (16, 32, 48, 256)
@@ -554,9 +576,11 @@ def main():
     parser.add_argument('--out', default=HERE, help='folder for the PNGs (default: beside this script)')
     out = parser.parse_args().out
     pictures = {'background': background(), 'tiles': tiles(), 'marks': marks(),
-                'banner': banner(), 'about': about()}
-    for size in (16, 32, 48, 64, 128, 256):
+                'banner': banner(), 'about': about(), 'cursor': key_cursor()}
+    # 192 and 512 only for the web site's manifest, which launchers read.
+    for size in (16, 32, 48, 64, 128, 192, 256, 512):
         pictures['icon-%d' % size] = icon(size)
+    pictures['icon-maskable-512'] = maskable_icon(512)
     for name, img in pictures.items():
         img.save(os.path.join(out, name + '.png'), optimize=True)
         if not name.startswith('icon'):

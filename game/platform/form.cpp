@@ -5,7 +5,6 @@
 #include "form.h"
 
 #include "backend.h"
-#include "runtime.h"
 
 namespace platform {
 
@@ -16,21 +15,39 @@ int loadedForms = 0;
 }  // namespace
 
 Form::Form(const FormDesign& design)
-    : caption_(design.caption),
-      border_(design.border),
-      clientWidth_(design.clientWidth),
-      clientHeight_(design.clientHeight),
-      backColor_(design.backColor),
-      picture_(design.picture),
-      icons_(design.icons) {}
+    : design_{.caption = design.caption,
+              .border = design.border,
+              .clientWidth = design.clientWidth,
+              .clientHeight = design.clientHeight,
+              .backColor = design.backColor,
+              .picture = design.picture,
+              .icons = design.icons} {}
+
+Form::~Form() {
+  // The program's end: the window may stay on the screen, but raises nothing for the
+  // form any more.
+  if (window_ == nullptr) return;
+  pictureBoxes_.clear();
+  menuItems_.clear();
+  FormWindow* window = window_;
+  window_ = nullptr;
+  ReleaseFormWindow(*window);
+}
 
 void Form::Load() {
   if (window_ != nullptr) return;
-  createWindow();
+  window_ = NewFormWindow(*this, design_);
   CreateControls();
-  fixWindowSize();
+  FitFormWindow(*window_, design_.clientWidth, design_.clientHeight);
   ++loadedForms;
   Form_Load();
+}
+
+void Form::Show(const Form* owner) {
+  Load();
+  // Form_Load may have unloaded it again.
+  if (window_ == nullptr) return;
+  ShowFormWindow(*window_, owner != nullptr ? owner->window_ : nullptr);
 }
 
 void Form::Unload() {
@@ -47,20 +64,28 @@ void Form::destroy() {
   menuItems_.clear();
   for (MenuArray* array : menuArrays_) array->items_.clear();
   menuArrays_.clear();
-  destroyWindow();
+  DestroyFormWindow(*window_);
   window_ = nullptr;
 }
 
-float Form::Left() const { return window_ != nullptr ? outerX() * kTwipsPerPixel : 0.0f; }
+bool Form::Visible() const { return window_ != nullptr && FormWindowVisible(*window_); }
 
-float Form::Top() const { return window_ != nullptr ? outerY() * kTwipsPerPixel : 0.0f; }
+bool Form::Enabled() const { return window_ != nullptr && FormWindowEnabled(*window_); }
+
+void Form::SetEnabled(bool enabled) {
+  if (window_ != nullptr) EnableFormWindow(*window_, enabled);
+}
+
+float Form::Left() const { return window_ != nullptr ? FormWindowX(*window_) * kTwipsPerPixel : 0.0f; }
+
+float Form::Top() const { return window_ != nullptr ? FormWindowY(*window_) * kTwipsPerPixel : 0.0f; }
 
 void Form::SetLeft(float twips) {
-  if (window_ != nullptr) moveOuter(twips / kTwipsPerPixel, outerY());
+  if (window_ != nullptr) MoveFormWindow(*window_, twips / kTwipsPerPixel, FormWindowY(*window_));
 }
 
 void Form::SetTop(float twips) {
-  if (window_ != nullptr) moveOuter(outerX(), twips / kTwipsPerPixel);
+  if (window_ != nullptr) MoveFormWindow(*window_, FormWindowX(*window_), twips / kTwipsPerPixel);
 }
 
 PictureBox* Form::AddPictureBox(const PictureBoxDesign& design, PictureBox* parent) {
@@ -86,12 +111,12 @@ MenuItem* Form::AddMenu(MenuItem* parent, const char* caption, MenuArray& array)
 
 void Form::AddSeparator(MenuItem* parent) { parent->AddSeparator(); }
 
-void Form::mouseDown(std::int16_t button, std::int16_t shift, float x, float y) {
-  Form_MouseDown(button, shift, x, y);
+void FormMouseDown(Form& form, std::int16_t button, std::int16_t shift, float x, float y) {
+  form.Form_MouseDown(button, shift, x, y);
 }
 
-void MenuItem::triggered() {
-  if (click_) click_();
-}
+void FormKeyDown(Form& form, std::int16_t keyCode, std::int16_t shift) { form.Form_KeyDown(keyCode, shift); }
+
+FormWindow* WindowOf(const Form& form) { return form.window_; }
 
 }  // namespace platform

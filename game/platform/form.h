@@ -16,9 +16,8 @@
 
 namespace platform {
 
-// Completed by each backend (backend.h lists what a backend defines).
+// Completed by each backend (backend.h declares what a backend defines).
 class FormWindow;
-struct BackendAccess;
 
 enum class BorderStyle {
   kFixedSingle,  // title bar with a close box, the menu bar below it, not resizable, no max/min box
@@ -34,6 +33,29 @@ struct FormDesign {
   const char* picture = nullptr;                  // resource path, drawn at (0, 0) of the client area
   std::initializer_list<const char*> icons = {};  // resource paths: the sizes of one icon
 };
+
+// A form's design as the form keeps it for its window, which each Load makes anew.
+struct WindowDesign {
+  const char* caption;
+  BorderStyle border;
+  int clientWidth;  // pixels, below the menu bar
+  int clientHeight;
+  Color backColor;
+  const char* picture;
+  std::vector<const char*> icons;
+};
+
+// Keys as a key press hands them on: the virtual-key codes of the desktop. The
+// letters and the digits of the main keyboard are their upper-case ASCII codes.
+inline constexpr std::int16_t kKeyReturn = 0x0D;  // Enter, on the main keyboard and the keypad
+inline constexpr std::int16_t kKeyEscape = 0x1B;
+inline constexpr std::int16_t kKeySpace = 0x20;
+inline constexpr std::int16_t kKeyLeft = 0x25;
+inline constexpr std::int16_t kKeyUp = 0x26;
+inline constexpr std::int16_t kKeyRight = 0x27;
+inline constexpr std::int16_t kKeyDown = 0x28;
+inline constexpr std::int16_t kKey0 = 0x30;        // to kKey0 + 9
+inline constexpr std::int16_t kKeyNumpad0 = 0x60;  // to kKeyNumpad0 + 9, with Num Lock on
 
 // Positions of windows are kept in twips, 15 to the pixel.
 inline constexpr float kTwipsPerPixel = 15.0f;
@@ -75,6 +97,11 @@ class Form {
   virtual void Form_Unload(std::int16_t& /*Cancel*/) {}
   virtual void Form_MouseDown(std::int16_t& /*Button*/, std::int16_t& /*Shift*/, float& /*X*/, float& /*Y*/) {
   }
+  // A key pressed while the window is the active one and enabled, and no menu takes
+  // it (F10, Alt and the access keys stay the menu bar's). Shift holds the shift
+  // keys' masks of picture_box.h. A key held down raises it once, not again
+  // for each repeat: a held Enter drops one stone.
+  virtual void Form_KeyDown(std::int16_t& /*KeyCode*/, std::int16_t& /*Shift*/) {}
 
   // Controls, valid from CreateControls until the window is unloaded. `parent` null
   // means the window's client area, or the menu bar.
@@ -84,30 +111,12 @@ class Form {
   void AddSeparator(MenuItem* parent);
 
  private:
-  friend class FormWindow;
-  friend struct BackendAccess;
-  void mouseDown(std::int16_t button, std::int16_t shift, float x, float y);
+  friend void FormMouseDown(Form& form, std::int16_t button, std::int16_t shift, float x, float y);
+  friend void FormKeyDown(Form& form, std::int16_t keyCode, std::int16_t shift);
+  friend FormWindow* WindowOf(const Form& form);
   void destroy();
 
-  // Defined by the backend, as backend.h lists them.
-  void createWindow();   // hidden, with its client area; window_ set
-  void fixWindowSize();  // once the controls and menus are in: the client area keeps its size
-  void destroyWindow();  // hides it and lets it go; window_ already null
-  // The outer top-left corner in pixels, fractional where a pixel of the screen is
-  // a fraction of one of the game's: a window placed relative to another is then
-  // rounded once, to the screen's pixel, not first to the game's.
-  float outerX() const;
-  float outerY() const;
-  void moveOuter(float x, float y);
-
-  const char* caption_;
-  BorderStyle border_;
-  int clientWidth_;
-  int clientHeight_;
-  Color backColor_;
-  const char* picture_;
-  std::vector<const char*> icons_;
-
+  WindowDesign design_;
   FormWindow* window_ = nullptr;
   std::vector<std::unique_ptr<PictureBox>> pictureBoxes_;
   std::vector<std::unique_ptr<MenuItem>> menuItems_;

@@ -16,14 +16,9 @@ namespace platform {
 // Windows). Never returns null: a failure raises the runtime's error.
 void* BindLibraryFunction(const char* library, const char* function);
 
-// Makes known, before the program starts, a library that one of its functions
-// will load: where loading can fail badly (a damaged file that brings the loader
-// down), the platform tries it out of harm's way at start-up and reports the
-// outcome at the first call. Declared functions do this themselves.
-void DeclareLibrary(const char* library);
-
-// Marks a call into a library while it runs: if the library brings the process
-// down, the platform first says in one line which function it was in.
+// Marks a call into a library, or its load, while it runs on this thread: if the
+// library brings the process down there, the platform first says in one line which
+// function it was in.
 class LibraryCall {
  public:
   LibraryCall(const char* library, const char* function) noexcept;
@@ -41,9 +36,7 @@ class LibraryCall {
 template <typename Pointer>
 class LibraryFunction {
  public:
-  LibraryFunction(const char* library, const char* function) : library_(library), function_(function) {
-    DeclareLibrary(library);
-  }
+  LibraryFunction(const char* library, const char* function) : library_(library), function_(function) {}
 
   template <typename... Args>
   auto operator()(Args&&... args) {

@@ -13,9 +13,8 @@
 
 namespace platform {
 
-// Completed by each backend (backend.h lists what a backend defines).
+// Completed by each backend (backend.h declares what a backend defines).
 class FormWindow;
-struct BackendAccess;
 
 class MenuItem {
  public:
@@ -32,13 +31,16 @@ class MenuItem {
   // A separator line after the items of this item's submenu so far.
   void AddSeparator();
 
- private:
-  friend struct BackendAccess;
-  // The item chosen: the click handler runs.
-  void triggered();
+  struct Native;  // the backend's item (backend.h)
 
-  struct Native;  // the backend's item
-  std::unique_ptr<Native> native_;
+ private:
+  friend void MenuItemChosen(MenuItem& item);
+  friend const Native& NativeOf(const MenuItem& item);
+  // The backend makes the native item and lets it go (backend.h).
+  struct NativeDeleter {
+    void operator()(Native* native) const;
+  };
+  std::unique_ptr<Native, NativeDeleter> native_;
   std::function<void()> click_;
   bool checked_ = false;
 };

@@ -13,11 +13,10 @@
 
 namespace platform {
 
-// Completed by each backend (backend.h lists what a backend defines).
+// Completed by each backend (backend.h declares what a backend defines).
 class FormWindow;
 class Surface;
 struct PersistentImage;
-struct BackendAccess;
 
 struct PictureBoxDesign {
   // Position of the top-left corner in the parent's client area, and the outer size,
@@ -61,9 +60,13 @@ class PictureBox {
   std::function<void()> Click;
 
  private:
-  friend class Surface;
-  friend struct BackendAccess;
-  std::unique_ptr<PersistentImage> image_;
+  friend void SurfaceGone(PictureBox& box);
+  friend Surface* SurfaceOf(const PictureBox& box);
+  // The backend makes the image and lets it go (backend.h).
+  struct ImageDeleter {
+    void operator()(PersistentImage* image) const;
+  };
+  std::unique_ptr<PersistentImage, ImageDeleter> image_;
   Surface* surface_ = nullptr;  // owned by the window; cleared when either side goes
 };
 

@@ -22,6 +22,7 @@ constexpr QRgb kBandPink = qRgb(255, 162, 165);
 constexpr QRgb kBoardSalmon = qRgb(255, 162, 148);
 constexpr QRgb kAboutGround = qRgb(254, 126, 130);
 constexpr QRgb kWhite = qRgb(255, 255, 255);
+constexpr QRgb kKeyCursor = qRgb(36, 88, 200);
 
 constexpr int kTile = 22;
 
@@ -64,10 +65,10 @@ TEST_P(PictureSize, IsEmbeddedAtItsSize) {
 INSTANTIATE_TEST_SUITE_P(Art, PictureSize,
                          testing::Values(Size{"background", 195, 312}, Size{"tiles", 110, 22},
                                          Size{"marks", 32, 16}, Size{"banner", 159, 66},
-                                         Size{"about", 173, 153}, Size{"icon-16", 16, 16},
-                                         Size{"icon-32", 32, 32}, Size{"icon-48", 48, 48},
-                                         Size{"icon-64", 64, 64}, Size{"icon-128", 128, 128},
-                                         Size{"icon-256", 256, 256}),
+                                         Size{"about", 173, 153}, Size{"cursor", 22, 162},
+                                         Size{"icon-16", 16, 16}, Size{"icon-32", 32, 32},
+                                         Size{"icon-48", 48, 48}, Size{"icon-64", 64, 64},
+                                         Size{"icon-128", 128, 128}, Size{"icon-256", 256, 256}),
                          [](const auto& info) {
                            std::string name = info.param.picture;
                            std::erase(name, '-');
@@ -121,7 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
         Region{"about", QRect(0, 68, 173, 12), kAboutGround, "ground between the frame and the rules"},
         Region{"about", QRect(0, 140, 173, 13), kAboutGround, "ground below the rules"},
         Region{"tiles", QRect(5, 2, 12, 18), kWhite, "the empty tile's field"},
-        Region{"tiles", QRect(2, 5, 18, 12), kWhite, "the empty tile's field"}));
+        Region{"tiles", QRect(2, 5, 18, 12), kWhite, "the empty tile's field"},
+        // Copied side by side over a column's grid lines.
+        Region{"cursor", QRect(0, 0, 2, 162), kKeyCursor, "the outline's left side"},
+        Region{"cursor", QRect(20, 0, 2, 162), kKeyCursor, "the outline's right side"},
+        Region{"cursor", QRect(0, 0, 22, 2), kKeyCursor, "the outline's top"},
+        Region{"cursor", QRect(0, 160, 22, 2), kKeyCursor, "the outline's bottom"}));
 
 TEST(ArtBackground, SalmonSquareEndsWhereTheLayoutSaysItDoes) {
   const QImage image = picture("background");
@@ -241,5 +247,6 @@ TEST_P(BitmapTwin, HoldsThePngsPixels) {
       ASSERT_EQ(pixels.pixel(x, y), png.pixel(x, y)) << GetParam() << " at (" << x << ", " << y << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Art, BitmapTwin, testing::Values("background", "tiles", "marks", "banner", "about"),
+INSTANTIATE_TEST_SUITE_P(Art, BitmapTwin,
+                         testing::Values("background", "tiles", "marks", "banner", "about", "cursor"),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });

@@ -112,10 +112,10 @@ TEST_F(AboutTest, DoubleClickThatClosesItPlaysWithTheSecondPress) {
   EXPECT_EQ(Engine::getBordState(3, 7), kFirstPlayer);
 }
 
-TEST_F(AboutTest, KeysDoNotCloseIt) {
+// Escape and Enter close it (keyboard_test.cpp); other keys don't.
+TEST_F(AboutTest, OtherKeysDoNotCloseIt) {
   open();
-  for (driver::Key key : {driver::Key::kEscape, driver::Key::kReturn, driver::Key::kSpace, driver::Key::kX})
-    driver::pressKey(form2(), key);
+  for (driver::Key key : {driver::Key::kSpace, driver::Key::kX}) driver::pressKey(form2(), key);
   EXPECT_TRUE(form2().Visible());
   EXPECT_FALSE(window().Enabled());
 }

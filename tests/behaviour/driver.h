@@ -56,7 +56,31 @@ struct Image {
 
 // kBack and kForward: the side buttons of a mouse (X buttons 1 and 2).
 enum class Button { kLeft, kRight, kMiddle, kBack, kForward };
-enum class Key { kEscape, kReturn, kSpace, kX, kF10 };
+enum class Key {
+  kEscape,
+  kReturn,
+  kSpace,
+  kX,
+  kF10,
+  kLeft,
+  kRight,
+  kDown,
+  kDigit1,  // to kDigit8, in order: the digits of the main keyboard
+  kDigit2,
+  kDigit3,
+  kDigit4,
+  kDigit5,
+  kDigit6,
+  kDigit7,
+  kDigit8,
+};
+// The digit key of column `column` (0 to 7): kDigit1 for the first.
+inline Key digitKey(int column) { return static_cast<Key>(static_cast<int>(Key::kDigit1) + column); }
+// The digit of a digit key, 1 to 8; 0 for any other key.
+inline int digitOf(Key key) {
+  const int offset = static_cast<int>(key) - static_cast<int>(Key::kDigit1);
+  return offset >= 0 && offset < 8 ? offset + 1 : 0;
+}
 
 // ---- input ----
 
@@ -76,6 +100,10 @@ void click(const platform::Form& form, int x, int y, Button button = Button::kLe
 // where it is while the first press closes the window above the box.
 void doubleClick(const platform::Form& form, int x, int y, const platform::PictureBox& box, float boxX,
                  float boxY);
+// Two presses and releases of the left button on the box, at `first` and then at
+// `second`, the second within the double-click time: the window system makes it a
+// double-click's only where it lands close enough to the first.
+void quickClicks(const platform::PictureBox& box, Point first, Point second);
 // Whether the menu bar of the window is in menu mode (a caption highlighted, as
 // F10 or Alt leaves it); leaves it again.
 bool menuBarActive(const platform::Form& form);

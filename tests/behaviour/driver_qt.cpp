@@ -7,15 +7,18 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "driver.h"
@@ -137,12 +140,20 @@ bool menuBarOpens(const platform::Form& form) {
 }
 
 void pressKey(const platform::Form& form, Key key) {
-  const Qt::Key qt = key == Key::kEscape   ? Qt::Key_Escape
+  const Qt::Key qt = digitOf(key) != 0     ? static_cast<Qt::Key>(Qt::Key_0 + digitOf(key))
+                     : key == Key::kEscape ? Qt::Key_Escape
                      : key == Key::kReturn ? Qt::Key_Return
                      : key == Key::kSpace  ? Qt::Key_Space
                      : key == Key::kF10    ? Qt::Key_F10
+                     : key == Key::kLeft   ? Qt::Key_Left
+                     : key == Key::kRight  ? Qt::Key_Right
+                     : key == Key::kDown   ? Qt::Key_Down
                                            : Qt::Key_X;
-  QTest::keyClick(platform::qt::windowOf(form), qt);
+  // To the widget that has the keyboard focus in the window, as the window system
+  // delivers keys, or the window itself where no widget has it.
+  QWidget* window = platform::qt::windowOf(form);
+  QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window;
+  QTest::keyClick(target, qt);
 }
 
 void doubleClick(const platform::Form& form, int x, int y, const platform::PictureBox& box, float boxX,
@@ -161,6 +172,32 @@ void doubleClick(const platform::Form& form, int x, int y, const platform::Pictu
   QMouseEvent second(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton,
                      Qt::NoModifier);
   QCoreApplication::sendEvent(target, &second);
+  if (guard.isNull()) return;
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &release);
+}
+
+void quickClicks(const platform::PictureBox& box, Point first, Point second) {
+  click(box, static_cast<float>(first.x), static_cast<float>(first.y));
+  // Qt makes the second press a double-click only within its double-click distance
+  // of the first; a farther one is a press.
+  const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+  if (std::abs(second.x - first.x) > distance || std::abs(second.y - first.y) > distance) {
+    click(box, static_cast<float>(second.x), static_cast<float>(second.y));
+    return;
+  }
+  QWidget* target = platform::qt::widgetOf(box);
+  QWidget* inner = target->childAt(QPoint(second.x, second.y));
+  if (inner != nullptr) target = inner;
+  const QPointF local =
+      QPointF(second.x, second.y) - QPointF(target->mapTo(platform::qt::widgetOf(box), QPoint(0, 0)));
+  const QPointF global = target->mapToGlobal(local);
+  QPointer<QWidget> guard(target);
+  if (!target->window()->isEnabled()) return;
+  QMouseEvent press(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &press);
   if (guard.isNull()) return;
   QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);

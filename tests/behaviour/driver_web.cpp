@@ -155,7 +155,7 @@ EM_JS(int, js_text, (int what, int id, char* buffer, int size), {
 
 // The canvas of a surface, RGBA, width x height.
 EM_JS(void, js_presented, (int id, unsigned char* rgba), {
-  var canvas = Tesselin.surfaces[id].canvas;
+  var canvas = Tesselin.surfaces[id].view.canvas;
   HEAPU8.set(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data, rgba);
 });
 
@@ -170,8 +170,8 @@ EM_JS(void, js_setup, (int shown), {
 
 // clang-format on
 
-int windowId(const platform::Form& form) { return platform::BackendAccess::window(form)->id; }
-int surfaceId(const platform::PictureBox& box) { return platform::BackendAccess::surface(box)->id; }
+int windowId(const platform::Form& form) { return platform::WindowOf(form)->id; }
+int surfaceId(const platform::PictureBox& box) { return platform::SurfaceOf(box)->id; }
 
 // The DOM's numbers of the buttons: 3 and 4 are the side buttons, back and forward.
 int buttonIndex(driver::Button button) {
@@ -242,14 +242,31 @@ void doubleClick(const platform::Form& form, int x, int y, const platform::Pictu
   js_click("surface", surfaceId(box), boxX, boxY, 0, 2);
 }
 
+// The browser counts a quick second press as a double-click's wherever it lands
+// (a touch screen's tap as well): detail 2.
+void quickClicks(const platform::PictureBox& box, Point first, Point second) {
+  js_click("surface", surfaceId(box), first.x, first.y, 0, 1);
+  js_click("surface", surfaceId(box), second.x, second.y, 0, 2);
+}
+
 bool menuBarActive(const platform::Form& form) { return js_menu_bar_active(windowId(form)) != 0; }
 
-void choose(const platform::MenuItem& item) { js_choose(platform::BackendAccess::menuId(item)); }
+void choose(const platform::MenuItem& item) { js_choose(platform::NativeOf(item).id); }
 
 bool menuBarOpens(const platform::Form& form) { return js_menu_bar_opens(windowId(form)) != 0; }
 
 void pressKey(const platform::Form&, Key key) {
+  if (digitOf(key) != 0) {
+    const std::string digit = std::to_string(digitOf(key));
+    return js_key(digit.c_str(), ("Digit" + digit).c_str());
+  }
   switch (key) {
+    case Key::kLeft:
+      return js_key("ArrowLeft", "ArrowLeft");
+    case Key::kRight:
+      return js_key("ArrowRight", "ArrowRight");
+    case Key::kDown:
+      return js_key("ArrowDown", "ArrowDown");
     case Key::kEscape:
       return js_key("Escape", "Escape");
     case Key::kReturn:
@@ -312,7 +329,7 @@ std::vector<std::string> menuTree(const platform::Form& form) {
 }
 
 bool checkMarkShown(const platform::MenuItem& item) {
-  return js_fact(5, platform::BackendAccess::menuId(item), 0) != 0;
+  return js_fact(5, platform::NativeOf(item).id, 0) != 0;
 }
 
 Image image(platform::HDC hdc) { return fromRgba(hdc->width, hdc->height, hdc->pixels.data()); }

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -63,7 +64,7 @@ ButtonMessages messagesOf(Button button) {
 // A press and release at a point of a window's client area, in window pixels: the
 // press goes to the visible child at the point, the release to the window that has
 // captured the mouse, else to the one under the point.
-void clickWindow(HWND window, POINT at, Button button) {
+void clickWindow(HWND window, POINT at, Button button, bool secondOfDoubleClick = false) {
   HWND target = ChildWindowFromPointEx(window, at, CWP_SKIPINVISIBLE);
   while (target != nullptr && target != window) {
     // Descend to the innermost child: the banner lies in the board surface.
@@ -77,7 +78,12 @@ void clickWindow(HWND window, POINT at, Button button) {
   POINT local = at;
   MapWindowPoints(window, target, &local, 1);
   if (!takesInput(target)) return;
-  const ButtonMessages m = messagesOf(button);
+  ButtonMessages m = messagesOf(button);
+  // The system sends a double-click's second press only to a window whose class
+  // asks for double-clicks.
+  if (secondOfDoubleClick && button == Button::kLeft &&
+      (GetClassLongPtrW(target, GCL_STYLE) & CS_DBLCLKS) != 0)
+    m.down = WM_LBUTTONDBLCLK;
   SendMessageW(target, m.down, m.state, MAKELPARAM(local.x, local.y));
   // The press may have closed the window.
   HWND receiver = GetCapture() != nullptr ? GetCapture() : (IsWindow(target) ? target : nullptr);
@@ -231,6 +237,22 @@ void doubleClick(const platform::Form& form, int x, int y, const platform::Pictu
   click(box, boxX, boxY);
 }
 
+void quickClicks(const platform::PictureBox& box, Point first, Point second) {
+  HWND hwnd = platform::win32::windowOf(box);
+  const float scale = static_cast<float>(platform::win32::dpiOf(hwnd)) / 96.0f;
+  const auto at = [scale](Point p) {
+    return POINT{static_cast<LONG>(std::ceil(static_cast<float>(p.x) * scale)),
+                 static_cast<LONG>(std::ceil(static_cast<float>(p.y) * scale))};
+  };
+  const POINT a = at(first), b = at(second);
+  clickWindow(hwnd, a, Button::kLeft);
+  // The second press is a double-click's within the system's double-click
+  // rectangle, centred on the first.
+  const bool together = std::abs(b.x - a.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                        std::abs(b.y - a.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  clickWindow(hwnd, b, Button::kLeft, together);
+}
+
 bool menuBarActive(const platform::Form& form) {
   // The menu mode has ended again already (pressKey); whether it began.
   const bool seen = menuModeSeen && GetMenu(platform::win32::windowOf(form)) != nullptr;
@@ -275,9 +297,13 @@ void pressKey(const platform::Form& form, Key key) {
     if (hook != nullptr) UnhookWindowsHookEx(hook);
     return;
   }
-  const WPARAM vk = key == Key::kEscape   ? VK_ESCAPE
+  const WPARAM vk = digitOf(key) != 0     ? static_cast<WPARAM>('0' + digitOf(key))
+                    : key == Key::kEscape ? VK_ESCAPE
                     : key == Key::kReturn ? VK_RETURN
                     : key == Key::kSpace  ? VK_SPACE
+                    : key == Key::kLeft   ? VK_LEFT
+                    : key == Key::kRight  ? VK_RIGHT
+                    : key == Key::kDown   ? VK_DOWN
                                           : 'X';
   const UINT scan = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
   // Posted, as the keyboard's messages are; the loop translates them into WM_CHAR.

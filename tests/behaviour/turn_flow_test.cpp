@@ -295,6 +295,19 @@ TEST_F(TurnFlowTest, TwoPlayersAlternateAndTheComputerNeverMoves) {
   }
 }
 
+// Two quick presses are a double-click only where they lie together: on two cells
+// they are two moves, on one cell one move (a double-click counts as one press).
+TEST_F(TurnFlowTest, QuickPressesPlayAsOftenAsTheyArePresses) {
+  chooseMode(1);
+  driver::quickClicks(*window().Main_PB, {15, 155}, {35, 155});
+  EXPECT_EQ(Engine::getBordState(0, 7), kFirstPlayer);
+  EXPECT_EQ(Engine::getBordState(1, 7), kSecondPlayer);
+  choose(window().M_NewGame);
+  driver::quickClicks(*window().Main_PB, {55, 155}, {55, 155});
+  EXPECT_EQ(Engine::getBordState(2, 7), kFirstPlayer);
+  EXPECT_EQ(Engine::stones(kFirstPlayer) + Engine::stones(kSecondPlayer), 1);
+}
+
 TEST_F(TurnFlowTest, FullBoardInTwoPlayerModeStaysInPlay) {
   chooseMode(1);
   ASSERT_EQ(fullBoardCode(0, 0), kFirstPlayer);

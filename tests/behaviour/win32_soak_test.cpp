@@ -202,18 +202,21 @@ TEST_F(Win32SoakTest, RandomInputKeepsScreenTurnsMenusAndGdiObjectsInStep) {
     if (form2().Loaded()) {
       const int kind = uniform(0, 9);
       if (kind < 3) {
-        // A click with any button closes it; so does the system's close command.
+        // A click with any button closes it; so do the system's close command,
+        // Escape and Enter.
         if (kind < 2) {
           driver::click(form2(), uniform(0, 170), uniform(0, 149), anyButton());
-        } else {
+        } else if (uniform(0, 1) == 0) {
           driver::close(form2());
+        } else {
+          driver::pressKey(form2(), uniform(0, 1) == 0 ? driver::Key::kEscape : driver::Key::kReturn);
         }
         ASSERT_FALSE(form2().Loaded());
         ASSERT_TRUE(window().Enabled());
         ++aboutClosed;
       } else {
         // Meanwhile the main window takes no input, not even the close command, and
-        // keys on the about window do nothing.
+        // other keys on the about window do nothing.
         const Snapshot before = Snapshot::now();
         if (kind < 7) {
           clickMainWindow();
@@ -221,10 +224,10 @@ TEST_F(Win32SoakTest, RandomInputKeepsScreenTurnsMenusAndGdiObjectsInStep) {
           driver::close(window());
           ASSERT_TRUE(window().Loaded());
         } else if (kind == 8) {
-          // The keys for a menu reach the about window, which has the focus and no menu.
-          chooseByKeys(platform::win32::windowOf(form2()), {VK_DOWN});
+          // The keys that play reach the about window, which has the focus and no board.
+          driver::pressKey(form2(), uniform(0, 1) == 0 ? driver::Key::kDown : driver::Key::kDigit1);
         } else {
-          driver::pressKey(form2(), uniform(0, 1) == 0 ? driver::Key::kEscape : driver::Key::kReturn);
+          driver::pressKey(form2(), uniform(0, 1) == 0 ? driver::Key::kSpace : driver::Key::kX);
         }
         ASSERT_EQ(Snapshot::now(), before);
         ASSERT_TRUE(form2().Visible());

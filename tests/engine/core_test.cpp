@@ -57,13 +57,13 @@ class EngineTest : public ::testing::Test {
       case Query::findRisingStart:
         return e.findRisingStart(p, x, y);
       case Query::countHorizontal:
-        return e.countHorizontal(p, x, y);
+        return e.countHorizontal(p, e.findHorizontalStart(p, x, y));
       case Query::countVertical:
         return e.countVertical(p, x, y);
       case Query::countFallingDiagonal:
-        return e.countFallingDiagonal(p, x, y);
+        return e.countFallingDiagonal(p, e.findFallingStart(p, x, y));
       case Query::countRisingDiagonal:
-        return e.countRisingDiagonal(p, x, y);
+        return e.countRisingDiagonal(p, e.findRisingStart(p, x, y));
     }
     return -999;
   }
@@ -191,22 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
         // the vertical three passes through the row test: its far walk starts at column 0 + 3
         ScoreCase{"VerticalTestedAlongTheRowPasses", known::kThreeDownOfSecond, 100, 40, 26},
         // the vertical one fails: its far walk starts at column 1 + 1, the trial stone itself
-        ScoreCase{"VerticalTestedAlongTheRowFails", {{100, 1, 7}}, 100, 58, 6}),
+        ScoreCase{"VerticalTestedAlongTheRowFails", {{100, 1, 7}}, 100, 58, 6},
+        // the horizontal, rising and falling runs through the stone each start elsewhere;
+        // only the rising two has room
+        ScoreCase{
+            "RunsStartBesideTheStone", {{100, 1, 7}, {100, 1, 6}, {200, 3, 7}, {100, 3, 6}}, 100, 58, 5}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// While its trial stone stands, scoreCell's finders answer from the starts they
-// found as it went in; once it is out they walk the board as it is again. Here
-// each run through (2, 7) would start elsewhere with the stone in place.
-TEST_F(EngineTest, FindersAfterAScoreWalkTheBoardAgain) {
-  place({{100, 1, 7}, {100, 1, 6}, {200, 3, 7}, {100, 3, 6}});
-  EXPECT_EQ(e.scoreCell(100, 58), 5);  // only the rising two has room
-  for (const auto find : {&Engine::findHorizontalStart, &Engine::findRisingStart, &Engine::findFallingStart})
-    EXPECT_EQ((e.*find)(100, 2, 7), 58);
-  e.bord[2 * 8 + 7] = 100;
-  EXPECT_EQ(e.findHorizontalStart(100, 2, 7), 57);
-  EXPECT_EQ(e.findRisingStart(100, 2, 7), 51);
-  EXPECT_EQ(e.findFallingStart(100, 2, 7), 49);
-}
 
 // The room tests on their own: the board as given, the run's length passed
 // in. Each walks outward from both ends of the run named by its start finder;
@@ -228,13 +218,13 @@ TEST_P(RoomCases, Answer) {
   const auto before = e.bord;
   switch (c.test) {
     case Room::Horizontal:
-      EXPECT_EQ(e.isRoomHorizontal(c.p, c.x, c.y, c.n), c.expected);
+      EXPECT_EQ(e.isRoomHorizontal(e.findHorizontalStart(c.p, c.x, c.y), c.n), c.expected);
       break;
     case Room::Rising:
-      EXPECT_EQ(e.isRoomRising(c.p, c.x, c.y, c.n), c.expected);
+      EXPECT_EQ(e.isRoomRising(e.findRisingStart(c.p, c.x, c.y), c.n), c.expected);
       break;
     case Room::Falling:
-      EXPECT_EQ(e.isRoomFalling(c.p, c.x, c.y, c.n), c.expected);
+      EXPECT_EQ(e.isRoomFalling(e.findFallingStart(c.p, c.x, c.y), c.n), c.expected);
       break;
   }
   EXPECT_EQ(e.bord, before);
@@ -532,6 +522,10 @@ TEST(EngineDeathTest, InternalOperationsAssertTheirCellIsOnTheBoard) {
   Engine e{random};
   EXPECT_DEATH(e.findHorizontalStart(100, 3, 8), "onBoard");
   EXPECT_DEATH(e.countVertical(0, -1, 0), "onBoard");
+  // scoreCell's own: a position number on the board, and an empty cell there.
+  EXPECT_DEATH(e.scoreCell(100, 64), "s < kSize \\* kSize");
+  e.bord[3 * 8 + 7] = 200;
+  EXPECT_DEATH(e.scoreCell(100, 59), "cell\\(x, y\\) == 0");
 #endif
 }
 

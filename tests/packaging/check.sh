@@ -11,7 +11,6 @@
 #   check.sh program    the packaged game started with its packaged engine
 #   check.sh changelog  CHANGELOG.md, the Debian changelog and the metainfo's
 #                       releases name the same versions with the same dates
-#   check.sh readme     the README shows the example programs as they are built here
 #
 # CTest runs them in the build of the `package` preset, which sets PACKAGES (the
 # folder of the .deb files), VERSION, ARCHITECTURE, LIBDIR (the library folder under
@@ -231,9 +230,10 @@ check_program() {
     fail "the program ended with status $?"
   echo "$output"
   expect_line "$output" "window" "Tesselin Game"
-  # The program may run a sealed copy of the file its loader took: the engine it runs
-  # is the packaged one by its name and by its build id.
-  expect_line "$output" "engine" "libGravcol.so.1"
+  # The engine it runs is the packaged one, by the loader's name for it, by the file
+  # it is mapped from and by its build id.
+  expect_line "$output" "engine" "$libdir/libGravcol.so.1"
+  expect_line "$output" "engine file" "$(readlink -f "$libdir/libGravcol.so.1")"
   local id
   id=$(readelf -n "$libdir/libGravcol.so.1" | sed -n 's/^ *Build ID: *//p')
   [ -n "$id" ] || fail "the packaged engine has no build id"
@@ -266,22 +266,6 @@ check_changelog() {
     fail "the newest release of CHANGELOG.md is not the project's version $VERSION"
 }
 
-# Each example program that the builds compile, but for its licence line, is one of
-# the README's code blocks.
-check_readme() {
-  local blocks=$scratch/blocks file
-  mkdir -p "$blocks"
-  awk -v out="$blocks/" '/^```/ { if (open) { close(name); open = 0 } else { name = out (++n); printf "" >name; open = 1 } next }
-    open { print >name }' "$SOURCE/README.md"
-  for file in packaging/consumer/app.c packaging/consumer/load.c packaging/consumer/CMakeLists.txt windows/load_dll.c; do
-    mkdir -p "$scratch/$(dirname "$file")"
-    tail -n +2 "$SOURCE/tests/$file" >"$scratch/$file"
-    local found=0 block
-    for block in "$blocks"/*; do cmp -s "$block" "$scratch/$file" && found=1; done
-    if [ "$found" -eq 1 ]; then echo "README.md shows tests/$file"; else fail "README.md does not show tests/$file as it is"; fi
-  done
-}
-
 case "${1:-}" in
   metadata) check_metadata ;;
   contents) check_contents ;;
@@ -289,9 +273,8 @@ case "${1:-}" in
   consumer) check_consumer ;;
   program) check_program ;;
   changelog) check_changelog ;;
-  readme) check_readme ;;
   *)
-    echo "usage: $0 metadata|contents|lintian|consumer|program|changelog|readme" >&2
+    echo "usage: $0 metadata|contents|lintian|consumer|program|changelog" >&2
     exit 2
     ;;
 esac

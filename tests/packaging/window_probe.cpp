@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QWidget>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,46 +18,23 @@
 
 namespace {
 
-// The engine as the program runs it: the file name of its mapping in /proc/self/maps
-// and the build id of the object loaded there, or "" if no engine is loaded. The
-// program may load a sealed memory copy of the file its loader took, mapped as
-// "/memfd:libGravcol.so.1 (deleted)", so its loaded name (/proc/self/fd/N, closed
-// since) says nothing; the build id says which file it was.
+// The engine as the program runs it: its name in the loader's list of loaded
+// objects, the file that /proc/self/maps maps it from, and the build id of the
+// object; empty if no engine is loaded.
 struct Engine {
   std::string name;
+  std::string file;
   std::string buildId;
 };
 
 Engine loadedEngine() {
   Engine engine;
-  std::uintptr_t start = 0;
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
-    const auto path = line.find('/');
-    if (path == std::string::npos || line.find("libGravcol.so", path) == std::string::npos) continue;
-    start = std::stoull(line, nullptr, 16);
-    std::string name = line.substr(path);
-    if (const auto deleted = name.find(" (deleted)"); deleted != std::string::npos) name.erase(deleted);
-    engine.name = name.substr(name.find_last_of("/:") + 1);
-    break;
-  }
-  if (start == 0) return engine;
-  struct Search {
-    std::uintptr_t address;
-    std::string* buildId;
-  } search{start, &engine.buildId};
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void* data) {
-        auto& [address, buildId] = *static_cast<Search*>(data);
-        bool inside = false;
-        for (int i = 0; i < info->dlpi_phnum; ++i) {
-          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-          const std::uintptr_t from = info->dlpi_addr + segment.p_vaddr;
-          if (segment.p_type == PT_LOAD && address >= (from & ~std::uintptr_t{0xfff}) &&
-              address < from + segment.p_memsz)
-            inside = true;
-        }
-        if (!inside) return 0;
+        auto& engine = *static_cast<Engine*>(data);
+        const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        if (name.find("libGravcol.so") == std::string::npos) return 0;
+        engine.name = name;
         for (int i = 0; i < info->dlpi_phnum; ++i) {
           const ElfW(Phdr)& segment = info->dlpi_phdr[i];
           if (segment.p_type != PT_NOTE) continue;
@@ -66,23 +42,31 @@ Engine loadedEngine() {
           const auto* end = note + segment.p_memsz;
           while (note + sizeof(ElfW(Nhdr)) <= end) {
             const auto* header = reinterpret_cast<const ElfW(Nhdr)*>(note);
-            const unsigned char* name = note + sizeof(ElfW(Nhdr));
-            const unsigned char* desc = name + ((header->n_namesz + 3) & ~3u);
+            const unsigned char* noteName = note + sizeof(ElfW(Nhdr));
+            const unsigned char* desc = noteName + ((header->n_namesz + 3) & ~3u);
             if (header->n_type == NT_GNU_BUILD_ID && header->n_namesz == 4 &&
-                std::memcmp(name, "GNU", 4) == 0) {
+                std::memcmp(noteName, "GNU", 4) == 0) {
               static const char kHex[] = "0123456789abcdef";
               for (unsigned k = 0; k < header->n_descsz; ++k) {
-                *buildId += kHex[desc[k] >> 4];
-                *buildId += kHex[desc[k] & 15];
+                engine.buildId += kHex[desc[k] >> 4];
+                engine.buildId += kHex[desc[k] & 15];
               }
-              return 1;
             }
             note = desc + ((header->n_descsz + 3) & ~3u);
           }
         }
+        // The mapping at the object's first address.
+        std::ifstream maps("/proc/self/maps");
+        for (std::string line; std::getline(maps, line);) {
+          const auto path = line.find('/');
+          if (path != std::string::npos && std::stoull(line, nullptr, 16) == info->dlpi_addr) {
+            engine.file = line.substr(path);
+            break;
+          }
+        }
         return 1;
       },
-      &search);
+      &engine);
   return engine;
 }
 
@@ -96,6 +80,7 @@ class Reporter : public QObject {
       std::printf("window: %s\n", static_cast<QWidget*>(object)->windowTitle().toUtf8().constData());
       const Engine engine = loadedEngine();
       std::printf("engine: %s\n", engine.name.c_str());
+      std::printf("engine file: %s\n", engine.file.c_str());
       std::printf("engine build id: %s\n", engine.buildId.c_str());
       // On X11 the window's class is the application name; under Wayland the desktop
       // file name is the window's app id.

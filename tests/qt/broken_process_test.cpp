@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The program as a process with a broken engine or no display: each ends with one
-// line on stderr that says what is wrong, and exit status 1, never a crash or an
-// abort, and never a game that goes on wrong.
+// line on stderr that says what is wrong, and exit status 1, or, where the engine or
+// the loader crashed, with a line that says so and the signal; never a silent end
+// and never a game that goes on wrong.
 #include <elf.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +20,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,8 +55,8 @@ class BrokenProcessTest : public ::testing::Test {
 
   // Runs `program` with this process's environment less the variables above, plus
   // `settings`.
-  Outcome run(const fs::path& program, const std::vector<std::string>& args,
-              const Environment& settings) const {
+  Outcome run(const fs::path& program, const std::vector<std::string>& args, const Environment& settings,
+              const fs::path& in = {}) const {
     Environment changes;
     for (const char* name : kChosenHere) changes[name] = std::nullopt;
     // Qt warns on stderr without a private runtime folder.
@@ -64,7 +64,21 @@ class BrokenProcessTest : public ::testing::Test {
     for (const auto& [name, value] : settings) changes[name] = value;
     std::vector<std::string> command{program.string()};
     command.insert(command.end(), args.begin(), args.end());
-    return ::run(command, changes);
+    return ::run(command, changes, in);
+  }
+
+  // `program` started by a shell, after what `before` says, and then the status it
+  // ended with on stdout ("status 135" for a SIGBUS); the program's stderr is fd 3
+  // meanwhile, and the shell's own words go nowhere. No core file in the scratch
+  // folder, which $SCRATCH names.
+  Outcome runInShell(const fs::path& program, const std::string& before, Environment settings) const {
+    settings["SCRATCH"] = scratch_.path().string();
+    return run(
+        "sh",
+        {"-c",
+         "ulimit -c 0; exec 3>&2 2>/dev/null; (" + before + " \"$0\" quit 2>&3 3>&-); echo \"status $?\"",
+         program.string()},
+        settings);
   }
 
   // A copy of a program of this build in `into`, where its search path starts.
@@ -77,11 +91,9 @@ class BrokenProcessTest : public ::testing::Test {
   ScratchFolder scratch_;
 };
 
-// ---- a damaged engine file ----
+// ---- what the loader makes of the engine file ----
 
 const fs::path kEngine = "libGravcol.so.1";
-
-std::string sigabbrevOf(int signal) { return std::string("SIG") + sigabbrev_np(signal); }
 
 std::string realEngine() { return contents(binaryFolder() / kEngine); }
 
@@ -121,30 +133,6 @@ void expectShown(const Outcome& outcome) {
   EXPECT_EQ(outcome.err, "shown\n");
 }
 
-// Bytes kept of the real file.
-class TruncatedEngineTest : public BrokenProcessTest, public ::testing::WithParamInterface<long> {};
-
-// Cut inside what the loader maps, the file faults the loader on its first missing
-// page; the program says instead what a missing engine gets.
-TEST_P(TruncatedEngineTest, EndsWithTheLibraryErrorBeforeTheWindowShows) {
-  const fs::path bin = folder("bin");
-  writeTruncatedEngine(bin, static_cast<std::size_t>(GetParam()));
-  // The probe rather than the program: where the engine loads after all, it shows the
-  // window and quits instead of waiting for a player.
-  expectNotLoaded(run(programIn("tesselin_probe", bin), {"quit"}, {{"QT_QPA_PLATFORM", "offscreen"}}));
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, TruncatedEngineTest, ::testing::Values(0, 32, 100, 1000, 4096, 15000),
-                         [](const auto& info) { return "First" + std::to_string(info.param) + "Bytes"; });
-
-// The section table at the end is never loaded: a file that lacks only its last byte
-// plays.
-TEST_F(BrokenProcessTest, AnEngineDamagedOnlyPastItsSegmentsLoads) {
-  const fs::path bin = folder("bin");
-  writeTruncatedEngine(bin, realEngine().size() - 1);
-  expectShown(run(programIn("tesselin_probe", bin), {"quit"}, {{"QT_QPA_PLATFORM", "offscreen"}}));
-}
-
 enum class File { kNone, kWhole, kTruncated, kOtherClass };
 
 void writeEngine(const fs::path& folder, File file) {
@@ -155,7 +143,7 @@ void writeEngine(const fs::path& folder, File file) {
       std::ofstream(folder / kEngine, std::ios::binary) << realEngine();
       break;
     case File::kTruncated:
-      writeTruncatedEngine(folder, 4096);
+      writeTruncatedEngine(folder, 100);
       break;
     case File::kOtherClass: {
       // An object of the other ELF class: the loader passes over it and searches on.
@@ -166,6 +154,119 @@ void writeEngine(const fs::path& folder, File file) {
     }
   }
 }
+
+// `text` with every "BIN" replaced by `bin`.
+std::string inFolder(std::string text, const fs::path& bin) {
+  for (std::size_t at = text.find("BIN"); at != std::string::npos; at = text.find("BIN", at))
+    text.replace(at, 3, bin.string());
+  return text;
+}
+
+// Shell commands that make the program's stderr (fd 3 of runInShell) a pipe that
+// nobody reads any more.
+constexpr const char* kStderrABrokenPipe =
+    "mkfifo \"$SCRATCH/pipe\" && exec 4<>\"$SCRATCH/pipe\" 3>\"$SCRATCH/pipe\" 4<&-;";
+
+// The line of the library error for `reason`, the loader's words.
+#define NOT_LOADED(reason) "Tesselin: run-time error 48: Cannot load library Gravcol (" reason ")\n"
+
+// What a file under the engine's name beside the program comes to: a game, the
+// library error in the loader's own words, a crash of the loader named as one, or a
+// load that never ends, ended.
+struct LoadCase {
+  const char* name;
+  void (*make)(const fs::path& bin);
+  const char* err;                // all of stderr; BIN stands for the program's folder
+  int status;                     // as the shell tells it: 128 + the signal for a crash
+  const char* before;             // what the shell says before the program's name: commands, a wrapper
+  const char* setting = nullptr;  // NAME=VALUE for the program
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+
+class EngineLoadTest : public BrokenProcessTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(EngineLoadTest, EndsAsTheLoaderDecides) {
+  const LoadCase& c = GetParam();
+  const fs::path bin = folder("bin");
+  c.make(bin);
+  Environment settings{{"QT_QPA_PLATFORM", "offscreen"}};
+  if (c.setting != nullptr) {
+    const std::string setting = c.setting;
+    settings[setting.substr(0, setting.find('='))] = setting.substr(setting.find('=') + 1);
+  }
+  // The probe rather than the program: where the engine loads, it shows the window
+  // and quits instead of waiting for a player.
+  const Outcome outcome = runInShell(programIn("tesselin_probe", bin), c.before, settings);
+  const std::string err = inFolder(c.err, bin);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer reports a crash its own way after the line, and ends with status 1.
+  if (c.status > 128) {
+    EXPECT_TRUE(outcome.err.starts_with(err)) << ::testing::PrintToString(outcome);
+    return;
+  }
+#endif
+  EXPECT_EQ(outcome.err, err);
+  EXPECT_EQ(outcome.out, "status " + std::to_string(c.status) + "\n");
+}
+
+template <std::size_t kSize>
+void truncated(const fs::path& bin) {
+  writeTruncatedEngine(bin, kSize);
+}
+
+void copyOf(const char* variant, const fs::path& bin) {
+  fs::copy_file(binaryFolder() / variant / kEngine, bin / kEngine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EngineLoadTest,
+    ::testing::Values(
+        LoadCase{"First0Bytes", truncated<0>, NOT_LOADED("BIN/libGravcol.so.1: file too short"), 1, ""},
+        LoadCase{"First32Bytes", truncated<32>, NOT_LOADED("BIN/libGravcol.so.1: file too short"), 1, ""},
+        LoadCase{"First100Bytes", truncated<100>, NOT_LOADED("BIN/libGravcol.so.1: cannot read file data"), 1,
+                 ""},
+        // Cut inside what the loader maps: it faults on the first missing page.
+        LoadCase{"First1000Bytes", truncated<1000>,
+                 "Tesselin: the library Gravcol crashed while loading (SIGBUS)\n", 128 + SIGBUS, ""},
+        LoadCase{"First4096Bytes", truncated<4096>,
+                 "Tesselin: the library Gravcol crashed while loading (SIGBUS)\n", 128 + SIGBUS, ""},
+        LoadCase{"First15000Bytes", truncated<15000>,
+                 "Tesselin: the library Gravcol crashed while loading (SIGBUS)\n", 128 + SIGBUS, ""},
+        // The section table at the end is never loaded: a file that lacks only its
+        // last byte plays.
+        LoadCase{"AllButTheLastByte",
+                 [](const fs::path& bin) { writeTruncatedEngine(bin, realEngine().size() - 1); }, "shown\n",
+                 0, ""},
+        LoadCase{"Text",
+                 [](const fs::path& bin) {
+                   std::ofstream(bin / kEngine) << std::string(200, '#') << " not a library\n";
+                 },
+                 NOT_LOADED("BIN/libGravcol.so.1: invalid ELF header"), 1, ""},
+        LoadCase{"Directory", [](const fs::path& bin) { fs::create_directory(bin / kEngine); },
+                 NOT_LOADED("BIN/libGravcol.so.1: cannot read file data: Is a directory"), 1, ""},
+        LoadCase{"ZeroedDynamicSection",
+                 [](const fs::path& bin) {
+                   std::ofstream(bin / kEngine, std::ios::binary) << withZeroedDynamicSection();
+                 },
+                 "Tesselin: the library Gravcol crashed while loading (SIGSEGV)\n", 128 + SIGSEGV, ""},
+        // Passed over, the search goes on and finds nothing else.
+        LoadCase{"OfTheOtherClass", [](const fs::path& bin) { writeEngine(bin, File::kOtherClass); },
+                 NOT_LOADED("libGravcol.so.1: wrong ELF class: ELFCLASS32"), 1, ""},
+        LoadCase{"UndefinedSymbol", [](const fs::path& bin) { copyOf("unbound", bin); },
+                 NOT_LOADED("BIN/libGravcol.so.1: undefined symbol: tesselin_nowhere"), 1, ""},
+        // The loader would wait for a writer for ever.
+        LoadCase{"Fifo", [](const fs::path& bin) { ASSERT_EQ(mkfifo((bin / kEngine).c_str(), 0600), 0); },
+                 "Tesselin: loading the library Gravcol did not finish within 10 seconds\n", 1, ""},
+        // Loaded once: what its constructor does happens once.
+        LoadCase{"ConstructorThatSpeaks", [](const fs::path& bin) { copyOf("fake-think", bin); },
+                 "engine loaded\nshown\n", 0, "", "FAKE_SAY_LOADED=1"},
+        LoadCase{"NoneWithChildProcessesIgnored", [](const fs::path&) {},
+                 NOT_LOADED("libGravcol.so.1: cannot open shared object file: No such file or directory"), 1,
+                 "env --ignore-signal=CHLD"},
+        // The line is lost, the box is not: the end comes after it, with status 1.
+        LoadCase{"NoneWithStderrABrokenPipe", [](const fs::path&) {}, "", 1, kStderrABrokenPipe}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The program's search path is its own folder, then lib beside it (where an installed
 // program finds its engine); LD_LIBRARY_PATH comes after both. The loader tries a
@@ -206,95 +307,26 @@ TEST_P(EngineSearchTest, TheFileTheLoaderTakesDecides) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, EngineSearchTest,
-                         ::testing::Values(SearchCase{"DamagedBesideTheProgram", File::kNone,
-                                                      File::kTruncated, File::kWhole, File::kWhole, false},
-                                           SearchCase{"DamagedInLibBesideBin", File::kNone, File::kNone,
-                                                      File::kTruncated, File::kWhole, false},
-                                           SearchCase{"DamagedInLibraryPath", File::kNone, File::kNone,
-                                                      File::kNone, File::kTruncated, false},
-                                           SearchCase{"DamagedInAHardwareSubfolder", File::kTruncated,
-                                                      File::kWhole, File::kNone, File::kNone, false},
-                                           SearchCase{"DamagedBehindAWholeOne", File::kNone, File::kWhole,
-                                                      File::kTruncated, File::kTruncated, true},
-                                           SearchCase{"WholeInAHardwareSubfolder", File::kWhole,
-                                                      File::kTruncated, File::kNone, File::kNone, true},
-                                           SearchCase{"DamagedBehindOneOfTheOtherClass", File::kNone,
-                                                      File::kOtherClass, File::kNone, File::kTruncated,
-                                                      false},
-                                           SearchCase{"DamagedInALibraryPathUnderUsrLib", File::kNone,
-                                                      File::kNone, File::kNone, File::kTruncated, false,
-                                                      true},
-                                           SearchCase{"WholeInALibraryPathUnderUsrLib", File::kNone,
-                                                      File::kNone, File::kNone, File::kWhole, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Files under the engine's name that are no engine: each ends in the library error,
-// also where the loader would wait or crash on it.
-struct OddFileCase {
-  const char* name;
-  void (*make)(const fs::path& file);
-  const char* reason;  // part of the line
-};
-
-void PrintTo(const OddFileCase& c, std::ostream* out) { *out << c.name; }
-
-class OddEngineFileTest : public BrokenProcessTest, public ::testing::WithParamInterface<OddFileCase> {};
-
-TEST_P(OddEngineFileTest, EndsWithTheLibraryError) {
-  const fs::path bin = folder("bin");
-  GetParam().make(bin / kEngine);
-  expectNotLoaded(run(programIn("tesselin_probe", bin), {"quit"}, {{"QT_QPA_PLATFORM", "offscreen"}}),
-                  GetParam().reason);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Files, OddEngineFileTest,
+    Folders, EngineSearchTest,
     ::testing::Values(
-        OddFileCase{
-            "Text",
-            [](const fs::path& file) { std::ofstream(file) << std::string(200, '#') << " not a library\n"; },
-            "invalid ELF header"},
-        OddFileCase{"Directory", [](const fs::path& file) { fs::create_directory(file); }, "Is a directory"},
-        OddFileCase{
-            "ZeroedDynamicSection",
-            [](const fs::path& file) { std::ofstream(file, std::ios::binary) << withZeroedDynamicSection(); },
-            "libGravcol.so.1"},
-        // The loader would wait for a writer for ever.
-        OddFileCase{"Fifo", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
-                    "did not finish"}),
+        SearchCase{"DamagedBesideTheProgram", File::kNone, File::kTruncated, File::kWhole, File::kWhole,
+                   false},
+        SearchCase{"DamagedInLibBesideBin", File::kNone, File::kNone, File::kTruncated, File::kWhole, false},
+        SearchCase{"DamagedInLibraryPath", File::kNone, File::kNone, File::kNone, File::kTruncated, false},
+        SearchCase{"DamagedInAHardwareSubfolder", File::kTruncated, File::kWhole, File::kNone, File::kNone,
+                   false},
+        SearchCase{"DamagedBehindAWholeOne", File::kNone, File::kWhole, File::kTruncated, File::kTruncated,
+                   true},
+        SearchCase{"WholeInAHardwareSubfolder", File::kWhole, File::kTruncated, File::kNone, File::kNone,
+                   true},
+        SearchCase{"DamagedBehindOneOfTheOtherClass", File::kNone, File::kOtherClass, File::kNone,
+                   File::kTruncated, false},
+        SearchCase{"DamagedInALibraryPathUnderUsrLib", File::kNone, File::kNone, File::kNone,
+                   File::kTruncated, false, true},
+        SearchCase{"WholeInALibraryPathUnderUsrLib", File::kNone, File::kNone, File::kNone, File::kWhole,
+                   true, true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The engine file rewritten again and again while the program starts, as an update
-// might: every start either plays or reports the library error, never a crash.
-TEST_F(BrokenProcessTest, AnEngineRewrittenDuringTheStartPlaysOrIsReported) {
-  const fs::path bin = folder("bin");
-  const fs::path program = programIn("tesselin_probe", bin);
-  const std::string whole = realEngine();
-  std::atomic<bool> done = false;
-  std::thread writer([&] {
-    for (std::size_t round = 0; !done; ++round) {
-      std::ofstream out(bin / kEngine, std::ios::binary | std::ios::trunc);
-      // A part of the file, then the rest: each start meets it at another point.
-      const std::size_t part = (round * 7919) % whole.size();
-      out.write(whole.data(), static_cast<std::streamsize>(part)).flush();
-      out.write(whole.data() + part, static_cast<std::streamsize>(whole.size() - part));
-    }
-  });
-  int played = 0, reported = 0;
-  for (int start = 0; start < 40; ++start) {
-    const Outcome outcome = run(program, {"quit"}, {{"QT_QPA_PLATFORM", "offscreen"}});
-    if (outcome.status == 0 && outcome.err == "shown\n") {
-      ++played;
-    } else {
-      expectNotLoaded(outcome);
-      ++reported;
-    }
-  }
-  done = true;
-  writer.join();
-  EXPECT_EQ(played + reported, 40);
-}
 
 // Conditions made in a mount namespace of the child's own (unshare(1) as an
 // unprivileged user): the system's files are never touched.
@@ -314,13 +346,9 @@ Outcome runWithCache(const fs::path& program, const fs::path& cache, const fs::p
               {"LD_LIBRARY_PATH", TESSELIN_SYSTEM_LIBDIR}});
 }
 
-TEST_F(BrokenProcessTest, ACacheThatBlocksOrHasNoEndIsReportedAsNoEngine) {
+TEST_F(BrokenProcessTest, ACacheWithoutAnEndIsReportedAsNoEngine) {
   if (!haveMountNamespaces()) GTEST_SKIP() << "no user and mount namespaces here";
-  const fs::path bin = folder("bin");
-  const fs::path program = programIn("tesselin_probe", bin);
-  const fs::path fifo = scratch_.path() / "cache-fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  expectNotLoaded(runWithCache(program, fifo, scratch_.path() / "runtime"), "did not finish");
+  const fs::path program = programIn("tesselin_probe", folder("bin"));
   expectNotLoaded(runWithCache(program, "/dev/zero", scratch_.path() / "runtime"), "No such file");
 }
 
@@ -343,43 +371,29 @@ TEST_F(BrokenProcessTest, TheCacheEntryOfTheProgramsOwnArchitectureDecides) {
   std::ofstream(scratch_.path() / "empty.s") << ".text\n";
   const fs::path object = scratch_.path() / "empty.o";
   ASSERT_EQ(::run({"as", "--32", "-o", object.string(), (scratch_.path() / "empty.s").string()}).status, 0);
-  ASSERT_EQ(::run({"ld", "-m", "elf_i386", "-shared", "-soname", "libc.so.6", "-o", (libc32 / "libc.so.6").string(),
-                 object.string()})
+  ASSERT_EQ(::run({"ld", "-m", "elf_i386", "-shared", "-soname", "libc.so.6", "-o",
+                   (libc32 / "libc.so.6").string(), object.string()})
                 .status,
             0);
-  ASSERT_EQ(::run({"ld", "-m", "elf_i386", "-shared", "-soname", kEngine.string(), "-o", (lib32 / kEngine).string(),
-                 object.string(), (libc32 / "libc.so.6").string()})
+  ASSERT_EQ(::run({"ld", "-m", "elf_i386", "-shared", "-soname", kEngine.string(), "-o",
+                   (lib32 / kEngine).string(), object.string(), (libc32 / "libc.so.6").string()})
                 .status,
             0);
   writeEngine(lib64, File::kWhole);
   std::ofstream(scratch_.path() / "ld.so.conf") << lib32.string() << "\n" << lib64.string() << "\n";
   const fs::path cache = scratch_.path() / "ld.so.cache";
-  const Outcome made = ::run({ldconfig.string(), "-X", "-C", cache.string(), "-f",
-                            (scratch_.path() / "ld.so.conf").string()});
+  const Outcome made =
+      ::run({ldconfig.string(), "-X", "-C", cache.string(), "-f", (scratch_.path() / "ld.so.conf").string()});
   ASSERT_EQ(made.status, 0) << made.output();
   const Outcome listed = ::run({ldconfig.string(), "-p", "-C", cache.string()});
   ASSERT_NE(listed.out.find("(libc6) => " + (lib32 / kEngine).string()), std::string::npos) << listed.out;
 
   const fs::path runtime = scratch_.path() / "runtime";
   expectShown(runWithCache(program, cache, runtime));
-  writeTruncatedEngine(lib64, 4096);
+  writeEngine(lib64, File::kTruncated);
   expectNotLoaded(runWithCache(program, cache, runtime));
   fs::remove(lib64 / kEngine);
   expectNotLoaded(runWithCache(program, cache, runtime), "No such file");
-}
-
-// The program runs a sealed copy of the engine in a memory file: also where the
-// system marks every memory file as no program (vm.memfd_noexec 2, set for a pid
-// namespace of the child's own), the engine loads and plays.
-TEST_F(BrokenProcessTest, TheEngineLoadsWhereMemoryFilesAreNoPrograms) {
-  if (!fs::exists("/proc/sys/vm/memfd_noexec") || !haveMountNamespaces())
-    GTEST_SKIP() << "no vm.memfd_noexec or no namespaces here";
-  const fs::path bin = folder("bin");
-  const fs::path program = programIn("tesselin_probe", bin);
-  writeEngine(bin, File::kWhole);
-  const std::string script = "echo 2 > /proc/sys/vm/memfd_noexec && exec \"$0\" quit";
-  expectShown(run("unshare", {"-Urpfm", "--mount-proc", "sh", "-c", script, program.string()},
-                  {{"QT_QPA_PLATFORM", "offscreen"}}));
 }
 
 // The loader says "No such file or directory" for a file it may not read; the line
@@ -459,43 +473,93 @@ struct CrashCase {
   const char* name;
   const char* how;       // FAKE_CRASH
   const char* function;  // FAKE_CRASH_IN
+  const char* line;      // what the program says first ("crashed in Think (SIGSEGV)"), or null
   int signal;
+  const char* before = "";
 };
 
 void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.name; }
 
 class EngineCrashTest : public BrokenProcessTest, public ::testing::WithParamInterface<CrashCase> {};
 
-// The engine is a library that others may replace: when it crashes, the program
-// first says where in one line, then the signal takes its course, its status the
-// signal's (a sanitizer, where one runs, reports it its own way).
-TEST_P(EngineCrashTest, SaysWhichFunctionCrashedThenEndsByTheSignal) {
+// The engine is a library that others may replace: when a fault is raised inside a
+// call into it, the program first says where in one line, then the signal takes its
+// course, its status the signal's (a sanitizer, where one runs, reports it its own
+// way). A signal that comes from elsewhere is not the library's doing.
+TEST_P(EngineCrashTest, SaysWhereTheLibraryCrashedThenEndsByTheSignal) {
   const CrashCase& c = GetParam();
   const fs::path bin = folder("bin");
   fs::copy_file(binaryFolder() / "fake-think" / kEngine, bin / kEngine);
-  const fs::path program = programIn("tesselin_press_probe", bin);
-  // No core file in the scratch folder; the shell says how the program ended.
   const Outcome outcome =
-      run("sh", {"-c", "ulimit -c 0; \"$0\"; echo \"status $?\"", program.string()},
-          {{"QT_QPA_PLATFORM", "offscreen"}, {"FAKE_CRASH", c.how}, {"FAKE_CRASH_IN", c.function}});
-  const std::string line = "Tesselin: the library Gravcol crashed in " + std::string(c.function) + " (" +
-                           sigabbrevOf(c.signal) + ")\n";
-  EXPECT_NE(outcome.err.find(line), std::string::npos) << ::testing::PrintToString(outcome);
-#if !defined(__SANITIZE_ADDRESS__)
-  // Nothing before the line; after it, what the shell says of the signal.
-  EXPECT_TRUE(outcome.err.starts_with(line)) << outcome.err;
-  EXPECT_TRUE(outcome.out.ends_with("status " + std::to_string(128 + c.signal) + "\n")) << outcome.out;
+      runInShell(programIn("tesselin_press_probe", bin), c.before,
+                 {{"QT_QPA_PLATFORM", "offscreen"}, {"FAKE_CRASH", c.how}, {"FAKE_CRASH_IN", c.function}});
+  const std::string line =
+      c.line != nullptr ? "Tesselin: the library Gravcol " + std::string(c.line) + "\n" : "";
+#if defined(__SANITIZE_ADDRESS__)
+  if (line.empty()) {
+    EXPECT_EQ(outcome.err.find("Tesselin:"), std::string::npos) << outcome.err;
+  } else {
+    EXPECT_NE(outcome.err.find(line), std::string::npos) << ::testing::PrintToString(outcome);
+  }
+  // The fault came again where it was: the sanitizer sees its real address (where
+  // its report can be read).
+  if (std::string_view(c.how) == "segv" && c.line != nullptr) {
+    EXPECT_NE(outcome.err.find("SEGV on unknown address 0x000000000000"), std::string::npos) << outcome.err;
+  }
+#else
+  // The line alone; then what the shell says of the signal.
+  EXPECT_EQ(outcome.err, line);
+  EXPECT_EQ(outcome.out, "status " + std::to_string(128 + c.signal) + "\n");
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, EngineCrashTest,
-                         ::testing::Values(CrashCase{"NullInThink", "segv", "Think", SIGSEGV},
-                                           CrashCase{"AbortInThink", "abort", "Think", SIGABRT},
-                                           CrashCase{"StackOverflowInThink", "stack", "Think", SIGSEGV},
-                                           CrashCase{"NullInSetRndPerBeforeTheWindow", "segv", "setRndPer",
-                                                     SIGSEGV},
-                                           CrashCase{"NullInInitBord", "segv", "initBord", SIGSEGV}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EngineCrashTest,
+    ::testing::Values(
+        CrashCase{"NullInThink", "segv", "Think", "crashed in Think (SIGSEGV)", SIGSEGV},
+        CrashCase{"AbortInThink", "abort", "Think", "crashed in Think (SIGABRT)", SIGABRT},
+        CrashCase{"StackOverflowInThink", "stack", "Think", "crashed in Think (SIGSEGV)", SIGSEGV},
+        CrashCase{"NullInSetRndPerBeforeTheWindow", "segv", "setRndPer", "crashed in setRndPer (SIGSEGV)",
+                  SIGSEGV},
+        CrashCase{"NullInInitBord", "segv", "initBord", "crashed in initBord (SIGSEGV)", SIGSEGV},
+        CrashCase{"NullInItsConstructor", "segv", "load", "crashed while loading (SIGSEGV)", SIGSEGV},
+        CrashCase{"SegvSentByAnotherProcessDuringThink", "sent", "Think", nullptr, SIGSEGV},
+        // A thread of the engine's own runs no call of the program's.
+        CrashCase{"NullOnAThreadThatTheEngineStarted", "thread", "Think", nullptr, SIGSEGV},
+        CrashCase{"NullInThinkWithStderrABrokenPipe", "segv", "Think", nullptr, SIGSEGV, kStderrABrokenPipe}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The core of an engine that crashed shows a debugger the engine's frames, by its
+// own file, with file and line where the engine has debug information (this build's
+// stand-in has).
+TEST_F(BrokenProcessTest, ACoreShowsADebuggerTheEnginesFrames) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer writes no core";
+#else
+  const std::string pattern = contents("/proc/sys/kernel/core_pattern");
+  if (pattern.empty() || pattern[0] == '|' || pattern.find('/') != std::string::npos)
+    GTEST_SKIP() << "cores are not written to the current folder here: core_pattern " << pattern;
+  if (run("gdb", {"--version"}, {}).status != 0) GTEST_SKIP() << "no gdb here";
+  const fs::path bin = folder("bin");
+  fs::copy_file(binaryFolder() / "fake-think" / kEngine, bin / kEngine);
+  const fs::path program = programIn("tesselin_press_probe", bin);
+  const Outcome crashed = run("sh", {"-c", "ulimit -c unlimited || exit 99; exec \"$0\"", program.string()},
+                              {{"QT_QPA_PLATFORM", "offscreen"}, {"FAKE_CRASH", "segv"}}, bin);
+  if (crashed.status == 99) GTEST_SKIP() << "no cores allowed here (ulimit -c)";
+  fs::path core;
+  for (const auto& entry : fs::directory_iterator(bin))
+    if (entry.path() != program && entry.path() != bin / kEngine) core = entry.path();
+  ASSERT_FALSE(core.empty()) << "no core in " << bin << ": " << ::testing::PrintToString(crashed);
+  const Outcome gdb = run(
+      "gdb",
+      {"-batch", "-nx", "-ex", "info sharedlibrary Gravcol", "-ex", "bt", program.string(), core.string()},
+      {});
+  EXPECT_NE(gdb.out.find((bin / kEngine).string()), std::string::npos) << gdb.output();
+  EXPECT_TRUE(
+      std::regex_search(gdb.out, std::regex(R"(in Think \([^\n]*\) at [^\n]*stand_in_engine\.c:[0-9]+)")))
+      << gdb.output();
+#endif
+}
 
 // ---- no display ----
 

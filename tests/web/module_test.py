@@ -80,21 +80,26 @@ def interface(path):
     return imports, exports
 
 
-engine_imports, engine_exports = interface(sys.argv[1])
-program_imports, program_exports = interface(sys.argv[2])
-program_exports |= set(re.findall(r"function _(\w+)\(", open(sys.argv[3], encoding="utf-8").read()))
-seven = {"setStone", "isSetStone", "initBord", "getBordState", "isEndGame", "Think", "setRndPer"}
-# The loader's own entries (constructors, the wrappers of 64-bit arguments) are the
-# module's too.
-exported = {e for e in engine_exports if not e.startswith(("__", "dynCall_"))}
-failures = []
-if exported != seven:
-    failures.append(f"the engine exports {sorted(exported)}, not the seven functions")
-missing = sorted(i for i in engine_imports if i not in program_exports)
-if missing:
-    failures.append(f"the engine imports {missing}, which the program does not export")
-print("engine exports:", sorted(engine_exports))
-print("engine imports:", sorted(engine_imports))
-if failures:
-    print("\n".join(failures))
-    sys.exit(1)
+def main():
+    engine_imports, engine_exports = interface(sys.argv[1])
+    program_imports, program_exports = interface(sys.argv[2])
+    program_exports |= set(re.findall(r"function _(\w+)\(", open(sys.argv[3], encoding="utf-8").read()))
+    seven = {"setStone", "isSetStone", "initBord", "getBordState", "isEndGame", "Think", "setRndPer"}
+    # The loader's own entries (constructors, the wrappers of 64-bit arguments) are the
+    # module's too.
+    exported = {e for e in engine_exports if not e.startswith(("__", "dynCall_"))}
+    failures = []
+    if exported != seven:
+        failures.append(f"the engine exports {sorted(exported)}, not the seven functions")
+    missing = sorted(i for i in engine_imports if i not in program_exports)
+    if missing:
+        failures.append(f"the engine imports {missing}, which the program does not export")
+    print("engine exports:", sorted(engine_exports))
+    print("engine imports:", sorted(engine_imports))
+    if failures:
+        print("\n".join(failures))
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()

@@ -6,13 +6,19 @@ a fixed seed. After every burst the board on screen must be the one the engine h
 (getBordState, called in the page's engine module), no exception may have reached the
 page, and once warmed up the wasm heap must not grow.
 
-    soak_test.py SITE_FOLDER
-    TESSELIN_SOAK_EVENTS=20000 soak_test.py SITE_FOLDER    (a long run by hand)
+The site is served from a copy with its program (Tesselin.js, Tesselin.wasm) taken
+from PROGRAM_FOLDER: a build of the same game that also exports the heap in use,
+which the site's own program does not.
+
+    soak_test.py SITE_FOLDER PROGRAM_FOLDER
+    TESSELIN_SOAK_EVENTS=20000 soak_test.py SITE_FOLDER PROGRAM_FOLDER    (a long run by hand)
 """
 
 import os
 import random
+import shutil
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -23,8 +29,9 @@ BURST = 40
 WARM_UP = 400  # events of a page's life before its heap is taken as its size
 EVENTS = int(os.environ.get("TESSELIN_SOAK_EVENTS", "600"))
 
-# The board surface as the game draws it, from its own tiles, against the engine's
-# cells: null when they agree, else the first game pixel that differs.
+# The board surface as the game draws it, from its own tiles and the keys' outline
+# where the screen shows one, against the engine's cells: null when they agree,
+# else the first game pixel that differs.
 BOARD_CHECK = """(() => {
   const engine = LDSO.loadedLibsByName['Gravcol.wasm'];
   if (!engine) return 'no engine loaded';
@@ -39,7 +46,7 @@ BOARD_CHECK = """(() => {
     }
   }
   const board = Object.values(Tesselin.surfaces).find(s => s.width === 175 && s.height === 174);
-  const shown = board.canvas.getContext('2d').getImageData(0, 0, 175, 174).data;
+  const shown = board.view.canvas.getContext('2d').getImageData(0, 0, 175, 174).data;
   const tiles = Tesselin.pictures[':/art/tiles.png'];
   const expected = new Uint8ClampedArray(175 * 174 * 4);
   for (let i = 0; i < 175 * 174; ++i) expected.set([255, 231, 228, 255], i * 4);
@@ -56,6 +63,20 @@ BOARD_CHECK = """(() => {
             expected.set(tiles.data.subarray(from, from + 4), to);
           }
     }
+  // The keys' outline around one column, if a key chose one since the last press.
+  const outline = Tesselin.pictures[':/art/cursor.png'];
+  const marked = [0, 1, 2, 3, 4, 5, 6, 7].filter(column => {
+    const i = (6 * 175 + 20 * column + 16) * 4;  // the middle of its top side
+    return [0, 1, 2].every(c => shown[i + c] === outline.data[c]);
+  });
+  if (marked.length > 1) return 'the outline around ' + marked.length + ' columns';
+  for (const column of marked)
+    for (let y = 0; y < outline.height; ++y)
+      for (let x = 0; x < outline.width; ++x)
+        if (x < 2 || x >= outline.width - 2 || y < 2 || y >= outline.height - 2) {
+          const from = (y * outline.width + x) * 4, to = ((6 + y) * 175 + 20 * column + 6 + x) * 4;
+          expected.set(outline.data.subarray(from, from + 4), to);
+        }
   for (let i = 0; i < 175 * 174; ++i)
     for (let c = 0; c < 3; ++c)
       if (shown[i * 4 + c] !== expected[i * 4 + c])
@@ -225,10 +246,14 @@ class Soak:
 
 
 def main():
-    site = sys.argv[1]
+    site, program = sys.argv[1], sys.argv[2]
     rng = random.Random(SEED)
     started = time.time()
-    with browser.serve(site) as url, browser.Browser(1) as b:
+    with tempfile.TemporaryDirectory(prefix="tesselin-soak-") as folder, browser.serve(folder) as url, \
+            browser.Browser(1) as b:
+        shutil.copytree(site, folder, dirs_exist_ok=True)
+        for name in ("Tesselin.js", "Tesselin.wasm"):
+            shutil.copyfile(os.path.join(program, name), os.path.join(folder, name))
         soak = Soak(b, url, rng)
         while soak.events < EVENTS:
             for _ in range(BURST):

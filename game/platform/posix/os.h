@@ -1,28 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Inside the platform only: the services of a POSIX system that the Qt and the
-// browser backends share, apart from any toolkit.
+// Inside the platform only: the services of a POSIX system that a backend on it
+// uses, apart from any toolkit.
 #pragma once
 
-#include <string>
+#include <initializer_list>
 
 namespace platform::posix {
 
 // The first thing a backend's RunProgram does, before any thread is started or
-// any file opened: the standard streams made safe to write to, the report of a
-// library that brings the process down put in place, and the declared libraries
-// tried out (TryDeclaredLibraries).
+// any file opened: the standard streams made safe to write to (open, and a broken
+// pipe no end), and the report of a library that brings the process down put in
+// place.
 void StartProcess();
 
-// Starts the trial of every declared library that has none yet. Only while the
-// process has one thread.
-void TryDeclaredLibraries();
+// The function that a LibraryCall names while a library is loaded or a function of
+// it bound: a fault then is reported as a crash while loading the library.
+extern const char kLoadingLibrary[];
 
-// The library and the function of the library call that runs now (LibraryCall), or
-// nulls between calls. A call that a fault ended never returned, so after a trap in
-// the browser they still name it.
-void RunningLibraryCall(const char*& library, const char*& function);
-
-// "SIGSEGV" for SIGSEGV: a signal as a person looks it up.
-std::string signalName(int signal);
+// Writes the pieces and a newline to stderr in one write, with nothing that is not
+// async-signal-safe.
+void WriteErrorLine(std::initializer_list<const char*> pieces);
 
 }  // namespace platform::posix

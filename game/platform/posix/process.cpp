@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The process on a POSIX system: its start, its end, and the one line said when a
-// library brings it down. In the browser a library's fault is the page's error,
-// not a signal, so there nothing is put in place for it.
+// library brings it down.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <string>
 
 #include "os.h"
 #include "platform/library.h"
@@ -20,62 +20,71 @@
 
 namespace platform {
 
+const char posix::kLoadingLibrary[] = "(loading)";
+
 namespace {
 
-// The library call that runs now: written by the one thread that calls into
-// libraries, read by the handler of a fatal signal on that thread.
-const char* volatile runningFunction = nullptr;
-const char* volatile runningLibrary = nullptr;
+// The library call that runs now on this thread, read by the handler of a fatal
+// signal on the same thread: a fault on a thread that runs no library call (one
+// that a library started itself, say) is not the program's to explain.
+thread_local const char* volatile runningFunction = nullptr;
+thread_local const char* volatile runningLibrary = nullptr;
+// Whether this thread has a stack for the handler, its own or one given here.
+thread_local bool hasAlternateStack = false;
 
-#ifndef __EMSCRIPTEN__
 constexpr std::array kFatalSignals{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
 std::array<struct sigaction, kFatalSignals.size()> previousActions{};
 
-// Appends a C string to a buffer without anything that is not async-signal-safe.
-void append(char* buffer, std::size_t size, std::size_t& used, const char* text) {
-  while (*text != '\0' && used + 1 < size) buffer[used++] = *text++;
+// A stack that overflowed in a library still leaves room for the report: every
+// thread that calls into one gets a stack for the handler, unless it has one.
+void giveAlternateStack() {
+  hasAlternateStack = true;
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  constexpr std::size_t kSize = std::size_t{64} * 1024;
+  // Kept for the life of the thread, and of the process after it: a few of them at most.
+  void* memory = std::malloc(kSize);
+  if (memory == nullptr) return;
+  stack_t stack{};
+  stack.ss_sp = memory;
+  stack.ss_size = kSize;
+  if (sigaltstack(&stack, nullptr) != 0) std::free(memory);
 }
 
-void fatalSignal(int signal) {
+void fatalSignal(int signal, siginfo_t* info, void* /*context*/) {
   std::size_t index = 0;
   while (index < kFatalSignals.size() && kFatalSignals[index] != signal) ++index;
-  if (runningFunction != nullptr) {
-    char line[256];
-    std::size_t used = 0;
-    append(line, sizeof line, used, "Tesselin: the library ");
-    append(line, sizeof line, used, runningLibrary);
-    append(line, sizeof line, used, " crashed in ");
-    append(line, sizeof line, used, runningFunction);
-    append(line, sizeof line, used, " (SIG");
+  // A fault, or a signal this process sent itself (abort): not one that another
+  // process sent with kill, which happened to come while a library ran.
+  const bool sent = info->si_code <= 0;
+  const bool raisedHere = !sent || info->si_pid == getpid();
+  // The first fatal signal decides: what follows it (a sanitizer's abort after its
+  // report, say) is that signal taking its course.
+  const char* function = runningFunction;
+  runningFunction = nullptr;
+  if (function != nullptr && raisedHere) {
+    const bool loading = function == posix::kLoadingLibrary;
     const char* abbreviation = sigabbrev_np(signal);
-    append(line, sizeof line, used, abbreviation != nullptr ? abbreviation : "?");
-    append(line, sizeof line, used, ")\n");
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, used);
-    runningFunction = nullptr;
+    posix::WriteErrorLine({"Tesselin: the library ", runningLibrary,
+                           loading ? " crashed while loading" : " crashed in ", loading ? "" : function,
+                           " (SIG", abbreviation != nullptr ? abbreviation : "?", ")"});
   }
   // The signal then takes its course as if nothing had stood in its way: its
-  // default (a core dump, the status of the signal) or a sanitizer's report. A
-  // fault comes again when the handler returns; a raised signal is raised anew.
+  // default (a core dump, the status of the signal) or a sanitizer's report. A fault
+  // comes again where it was when the handler returns; a signal that was sent is
+  // sent again, as it came, to be taken once the handler has returned.
   if (index < kFatalSignals.size()) sigaction(signal, &previousActions[index], nullptr);
-  raise(signal);
+  if (sent) syscall(SYS_rt_tgsigqueueinfo, getpid(), gettid(), signal, info);
 }
 
 void reportCrashesInLibraries() {
-  // A stack that overflowed in the library still leaves room for the report.
-  static std::array<char, std::size_t{64} * 1024> alternateStack;
-  stack_t stack{};
-  stack.ss_sp = alternateStack.data();
-  stack.ss_size = alternateStack.size();
-  sigaltstack(&stack, nullptr);
   struct sigaction action {};
-  action.sa_handler = &fatalSignal;
-  action.sa_flags = SA_ONSTACK;
+  action.sa_sigaction = &fatalSignal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
     sigaction(kFatalSignals[i], &action, &previousActions[i]);
 }
-
-#endif
 
 // A standard stream closed by whoever started the program would be taken by the
 // next file opened, a display connection say, and a line meant for stderr would
@@ -93,8 +102,24 @@ void openClosedStandardStreams() {
 
 }  // namespace
 
+void posix::WriteErrorLine(std::initializer_list<const char*> pieces) {
+  char line[512];
+  std::size_t used = 0;
+  for (const char* piece : pieces)
+    for (const char* at = piece; at != nullptr && *at != '\0' && used + 1 < sizeof line; ++at)
+      line[used++] = *at;
+  line[used++] = '\n';
+  for (std::size_t written = 0; written < used;) {
+    const ssize_t now = write(STDERR_FILENO, line + written, used - written);
+    if (now < 0 && errno == EINTR) continue;
+    if (now <= 0) break;
+    written += static_cast<std::size_t>(now);
+  }
+}
+
 LibraryCall::LibraryCall(const char* library, const char* function) noexcept
     : outerLibrary_(runningLibrary), outerFunction_(runningFunction) {
+  if (!hasAlternateStack) giveAlternateStack();
   runningLibrary = library;
   runningFunction = function;
 }
@@ -107,26 +132,13 @@ LibraryCall::~LibraryCall() {
   runningFunction = outerFunction_;
 }
 
-void posix::RunningLibraryCall(const char*& library, const char*& function) {
-  library = runningLibrary;
-  function = runningFunction;
-}
-
-std::string posix::signalName(int signal) {
-#ifdef __EMSCRIPTEN__
-  return "signal " + std::to_string(signal);
-#else
-  const char* abbreviation = sigabbrev_np(signal);
-  return abbreviation != nullptr ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal);
-#endif
-}
-
 void posix::StartProcess() {
   openClosedStandardStreams();
-#ifndef __EMSCRIPTEN__
+  // A stderr or stdout that nobody reads any more (a broken pipe) loses what is
+  // written to it, a warning of Qt's or the program's own last line; it does not end
+  // the program before its error box, or with another status than its own.
+  std::signal(SIGPIPE, SIG_IGN);
   reportCrashesInLibraries();
-#endif
-  TryDeclaredLibraries();
 }
 
 void End() {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,11 +13,9 @@
 #include <QWidget>
 #include <cstdint>
 
-class QMouseEvent;
+#include "platform/backend.h"
 
-#include "platform/form.h"
-#include "platform/graphics.h"
-#include "platform/menu.h"
+class QMouseEvent;
 
 namespace platform {
 
@@ -27,6 +26,11 @@ struct DeviceContext {
 // A picture surface's persistent image: what its hDC draws on.
 struct PersistentImage {
   DeviceContext dc;
+};
+
+// A decoded picture (LoadPicture).
+struct Picture {
+  QImage image;
 };
 
 struct MenuItem::Native {
@@ -42,11 +46,8 @@ struct MenuItem::Native {
 QMainWindow* mainWindowOf(FormWindow& window);
 QWidget* clientAreaOf(FormWindow& window);
 QMenuBar* menuBarOf(FormWindow& window);
-
-// The picture stored under a resource path, decoded at its first use and kept for
-// the rest of the program, so that a window loaded again decodes nothing. A picture
-// that can't be read raises the runtime's error.
-const QImage& Picture(const char* path);
+// A picture surface is a widget of its own.
+QWidget* widgetOf(Surface& surface);
 
 // Mouse buttons and shift keys in the codes that press handlers receive.
 std::int16_t buttonCode(Qt::MouseButton button);
@@ -58,6 +59,10 @@ QPointer<QWidget>& lastPressed();
 // second press is a press of its own, as the system makes it on Windows.
 bool firstPressElsewhere(const QWidget* widget);
 std::int16_t shiftCode(Qt::KeyboardModifiers modifiers);
+
+// Hands a key press of an enabled window on to its form (keyboard.cpp). False for
+// a key the form has no code for, which Qt then handles as it would.
+bool deliverKey(Form& form, const QKeyEvent& event);
 
 // Presents the image at the widget's logical size. On a screen with a whole number
 // of device pixels to the logical pixel Qt enlarges it nearest-neighbour, every
@@ -80,12 +85,5 @@ bool forwardPress(QWidget* receiver, QMouseEvent* event);
 bool forwardRelease(QWidget* receiver, QMouseEvent* event);
 
 inline QColor toQColor(Color c) { return QColor(c.red, c.green, c.blue); }
-
-// The backend's door into the interface classes, for itself and for qt_platform.h.
-struct BackendAccess {
-  static QMainWindow* window(const Form& form);
-  static QWidget* surface(const PictureBox& box);
-  static QAction* action(const MenuItem& item) { return item.native_->action; }
-};
 
 }  // namespace platform

@@ -18,9 +18,6 @@
 #include <utility>
 
 #include "backend_objects.h"
-#include "platform/backend.h"
-#include "platform/runtime.h"
-#include "qt_platform.h"
 #include "window_frame.h"
 
 namespace platform {
@@ -91,6 +88,10 @@ class FormWindow final : public QMainWindow {
       bar->setActiveAction(bar->actions().first());
       return;
     }
+    if (form_ != nullptr && isEnabled() && deliverKey(*form_, *event)) {
+      event->accept();
+      return;
+    }
     QMainWindow::keyPressEvent(event);
   }
   void resizeEvent(QResizeEvent* event) override {
@@ -106,23 +107,9 @@ QMainWindow* mainWindowOf(FormWindow& window) { return &window; }
 
 QWidget* clientAreaOf(FormWindow& window) { return window.centralWidget(); }
 
-QMainWindow* BackendAccess::window(const Form& form) { return form.window_; }
-
-QMainWindow* qt::windowOf(const Form& form) { return BackendAccess::window(form); }
-
-QAction* qt::actionOf(const MenuItem& item) { return BackendAccess::action(item); }
-
-Form::~Form() {
-  if (window_ != nullptr) {
-    window_->detach();
-    pictureBoxes_.clear();
-    menuItems_.clear();
-  }
-}
-
-void Form::createWindow() {
+FormWindow* NewFormWindow(Form& form, const WindowDesign& design) {
   Qt::WindowFlags flags;
-  if (border_ == BorderStyle::kNone) {
+  if (design.border == BorderStyle::kNone) {
     // A Wayland compositor places a top-level window where it likes; a popup surface
     // stands where its owner says, relative to the owner's corner.
     flags = (onWayland() ? Qt::ToolTip : Qt::Tool) | Qt::FramelessWindowHint;
@@ -133,36 +120,37 @@ void Form::createWindow() {
     flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
             Qt::WindowCloseButtonHint;
   }
-  window_ = new FormWindow(this, flags);
-  window_->setWindowTitle(QString::fromUtf8(caption_));
-  if (!icons_.empty()) {
+  auto* window = new FormWindow(&form, flags);
+  window->setWindowTitle(QString::fromUtf8(design.caption));
+  if (!design.icons.empty()) {
     // QIcon reads its files when it first needs a size, not here.
     QIcon icon;
-    for (const char* path : icons_) icon.addFile(QString::fromUtf8(path));
-    window_->setWindowIcon(icon);
+    for (const char* path : design.icons) icon.addFile(QString::fromUtf8(path));
+    window->setWindowIcon(icon);
   }
 
   // The client area is the picture on the background colour, made once here.
-  QImage background(clientWidth_, clientHeight_, QImage::Format_RGB32);
-  background.fill(toQColor(backColor_));
-  if (picture_ != nullptr) {
+  QImage background(design.clientWidth, design.clientHeight, QImage::Format_RGB32);
+  background.fill(toQColor(design.backColor));
+  if (design.picture != nullptr) {
     QPainter painter(&background);
-    painter.drawImage(0, 0, Picture(picture_));
+    painter.drawImage(0, 0, LoadPicture(design.picture).image);
   }
-  auto* client = new ClientArea(window_, background);
-  client->setFixedSize(clientWidth_, clientHeight_);
-  client->pressed = [this](QMouseEvent* event) {
-    const QPointF at = pressedPixel(window_->centralWidget(), event->position());
-    mouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), static_cast<float>(at.x()),
-              static_cast<float>(at.y()));
+  auto* client = new ClientArea(window, background);
+  client->setFixedSize(design.clientWidth, design.clientHeight);
+  client->pressed = [&form, window](QMouseEvent* event) {
+    const QPointF at = pressedPixel(window->centralWidget(), event->position());
+    FormMouseDown(form, buttonCode(event->button()), shiftCode(event->modifiers()),
+                  static_cast<float>(at.x()), static_cast<float>(at.y()));
   };
-  window_->setCentralWidget(client);
+  window->setCentralWidget(client);
 
   // The menu bar and the client area lie below the title bar.
-  if (border_ == BorderStyle::kFixedSingle && onWayland()) {
-    window_->titleBar = new TitleBar(window_);
-    window_->setContentsMargins(0, TitleBar::kHeight, 0, 0);
+  if (design.border == BorderStyle::kFixedSingle && onWayland()) {
+    window->titleBar = new TitleBar(window);
+    window->setContentsMargins(0, TitleBar::kHeight, 0, 0);
   }
+  return window;
 }
 
 namespace {
@@ -188,48 +176,47 @@ QMenuBar* menuBarOf(FormWindow& window) {
   return bar;
 }
 
-void Form::fixWindowSize() {
-  if (auto* bar = dynamic_cast<FittingMenuBar*>(window_->menuWidget())) {
+void FitFormWindow(FormWindow& window, int clientWidth, int clientHeight) {
+  if (auto* bar = dynamic_cast<FittingMenuBar*>(window.menuWidget())) {
     bar->fit();
   } else {
-    fixSize(window_, QSize(clientWidth_, clientHeight_));
+    fixSize(&window, QSize(clientWidth, clientHeight));
   }
 }
 
-void Form::Show(const Form* owner) {
-  Load();
-  if (owner != nullptr && owner->window_ != nullptr) {
+void ShowFormWindow(FormWindow& window, FormWindow* owner) {
+  if (owner != nullptr) {
     // Known to the window system as the owner's transient: a click on the owner
     // doesn't raise it over this window.
-    window_->winId();
-    owner->window_->winId();
-    window_->windowHandle()->setTransientParent(owner->window_->windowHandle());
+    window.winId();
+    owner->winId();
+    window.windowHandle()->setTransientParent(owner->windowHandle());
   }
-  window_->show();
-  window_->activateWindow();
+  window.show();
+  window.activateWindow();
 }
 
-void Form::destroyWindow() {
-  FormWindow* window = window_;
-  window->detach();
-  window->hide();
+void DestroyFormWindow(FormWindow& window) {
+  window.detach();
+  window.hide();
   // The window may be destroyed from inside one of its own event handlers (a press on
   // the about window unloads it), so it goes once that handler has returned.
-  window->deleteLater();
+  window.deleteLater();
 }
 
-bool Form::Visible() const { return window_ != nullptr && window_->isVisible(); }
+// The program's end: the window is left to Qt and raises nothing for the form.
+void ReleaseFormWindow(FormWindow& window) { window.detach(); }
 
-bool Form::Enabled() const { return window_ != nullptr && window_->isEnabled(); }
+bool FormWindowVisible(const FormWindow& window) { return window.isVisible(); }
 
-void Form::SetEnabled(bool enabled) {
-  if (window_ != nullptr) window_->setEnabled(enabled);
-}
+bool FormWindowEnabled(const FormWindow& window) { return window.isEnabled(); }
 
-float Form::outerX() const { return static_cast<float>(window_->frameGeometry().x()); }
+void EnableFormWindow(FormWindow& window, bool enabled) { window.setEnabled(enabled); }
 
-float Form::outerY() const { return static_cast<float>(window_->frameGeometry().y()); }
+float FormWindowX(const FormWindow& window) { return static_cast<float>(window.frameGeometry().x()); }
 
-void Form::moveOuter(float x, float y) { window_->move(RoundToInt32(x), RoundToInt32(y)); }
+float FormWindowY(const FormWindow& window) { return static_cast<float>(window.frameGeometry().y()); }
+
+void MoveFormWindow(FormWindow& window, float x, float y) { window.move(RoundToInt32(x), RoundToInt32(y)); }
 
 }  // namespace platform

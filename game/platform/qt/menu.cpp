@@ -12,43 +12,45 @@
 
 namespace platform {
 
-MenuItem::MenuItem(FormWindow& window, MenuItem* parent, const char* caption, std::function<void()> click)
-    : native_(std::make_unique<Native>()), click_(std::move(click)) {
+MenuItem::Native* NewMenuItem(MenuItem& item, FormWindow& window, MenuItem::Native* parent,
+                              const char* caption) {
+  auto* native = new MenuItem::Native;
   QMainWindow* main = mainWindowOf(window);
   // The action and the submenus made later belong to the window.
-  native_->window = main;
-  native_->action = new QAction(QString::fromUtf8(caption), main);
-  QObject::connect(native_->action, &QAction::triggered, native_->action, [this] {
+  native->window = main;
+  native->action = new QAction(QString::fromUtf8(caption), main);
+  QObject::connect(native->action, &QAction::triggered, native->action, [&item] {
     // Qt has toggled a checkable item before it reports the trigger; the mark is the
     // program's to set, so put it back first.
-    SetChecked(checked_);
-    triggered();
+    item.SetChecked(item.Checked());
+    MenuItemChosen(item);
   });
   if (parent != nullptr) {
-    parent->native_->submenu()->addAction(native_->action);
+    parent->submenu()->addAction(native->action);
   } else {
     // An item of the menu bar itself opens a submenu.
-    native_->submenu();
-    menuBarOf(window)->addAction(native_->action);
+    native->submenu();
+    menuBarOf(window)->addAction(native->action);
   }
+  return native;
 }
 
-MenuItem::~MenuItem() {
-  // The action belongs to the window, which may outlive this item for a moment.
-  QObject::disconnect(native_->action, &QAction::triggered, nullptr, nullptr);
+void DeleteMenuItem(MenuItem::Native* native) {
+  // The action belongs to the window, which may outlive the item for a moment.
+  QObject::disconnect(native->action, &QAction::triggered, nullptr, nullptr);
+  delete native;
 }
 
-void MenuItem::SetChecked(bool checked) {
-  checked_ = checked;
+void MarkMenuItem(MenuItem::Native& native, bool checked) {
   // Only a marked item is checkable, so that unmarked items show no empty box and
   // Qt never toggles a mark on its own.
-  native_->action->setCheckable(checked);
-  native_->action->setChecked(checked);
+  native.action->setCheckable(checked);
+  native.action->setChecked(checked);
 }
 
-std::string MenuItem::Caption() const { return native_->action->text().toStdString(); }
+std::string MenuItemCaption(const MenuItem::Native& native) { return native.action->text().toStdString(); }
 
-void MenuItem::AddSeparator() { native_->submenu()->addSeparator(); }
+void AddMenuSeparator(MenuItem::Native& native) { native.submenu()->addSeparator(); }
 
 QMenu* MenuItem::Native::submenu() {
   if (menu == nullptr) {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "backend_objects.h"
-#include "qt_platform.h"
 
 namespace platform {
 
@@ -182,17 +181,21 @@ QPointF pressedPixel(const QWidget* widget, QPointF position) {
 
 class Surface final : public QWidget {
  public:
-  Surface(PictureBox* box, QWidget* parent) : QWidget(parent), box_(box) {
+  Surface(PictureBox* box, PersistentImage* image, QWidget* parent)
+      : QWidget(parent), box_(box), image_(image) {
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
   ~Surface() override {
-    if (box_ != nullptr) box_->surface_ = nullptr;
+    if (box_ != nullptr) SurfaceGone(*box_);
   }
-  void detach() { box_ = nullptr; }
+  void detach() {
+    box_ = nullptr;
+    image_ = nullptr;
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (box_ != nullptr) presentImage(this, box_->hDC()->image);
+    if (image_ != nullptr) presentImage(this, image_->dc.image);
   }
   void mousePressEvent(QMouseEvent* event) override {
     // A surface takes every press itself: a press on the result banner must not
@@ -236,45 +239,44 @@ class Surface final : public QWidget {
 
  private:
   PictureBox* box_;
+  PersistentImage* image_;  // the box's, gone with it
   bool pressed_ = false;
 };
 
-PictureBox::PictureBox(const PictureBoxDesign& design, FormWindow& window, PictureBox* parent)
-    : image_(std::make_unique<PersistentImage>()) {
-  QImage& image = image_->dc.image;
+PersistentImage* NewImage(const PictureBoxDesign& design) {
+  auto* persistent = new PersistentImage;
+  QImage& image = persistent->dc.image;
   image = QImage(design.width, design.height, QImage::Format_RGB32);
   image.fill(toQColor(design.backColor));
   if (design.picture != nullptr) {
     QPainter painter(&image);
-    painter.drawImage(0, 0, Picture(design.picture));
+    painter.drawImage(0, 0, LoadPicture(design.picture).image);
   }
-  QWidget* parentWidget = parent != nullptr ? static_cast<QWidget*>(parent->surface_) : clientAreaOf(window);
-  surface_ = new Surface(this, parentWidget);
-  surface_->setGeometry(design.left, design.top, design.width, design.height);
-  surface_->setVisible(design.visible);
+  return persistent;
 }
 
-PictureBox::~PictureBox() {
-  // The widget belongs to its window, which may be deleted later than this box.
-  if (surface_ != nullptr) surface_->detach();
+QWidget* widgetOf(Surface& surface) { return &surface; }
+
+void DeleteImage(PersistentImage* image) { delete image; }
+
+HDC ImageDC(PersistentImage& image) { return &image.dc; }
+
+Surface* NewSurface(PictureBox& box, PersistentImage& image, const PictureBoxDesign& design,
+                    FormWindow& window, Surface* parent) {
+  QWidget* parentWidget = parent != nullptr ? widgetOf(*parent) : clientAreaOf(window);
+  auto* surface = new Surface(&box, &image, parentWidget);
+  surface->setGeometry(design.left, design.top, design.width, design.height);
+  surface->setVisible(design.visible);
+  return surface;
 }
 
-QWidget* BackendAccess::surface(const PictureBox& box) { return box.surface_; }
+// The widget belongs to its window, which may be deleted later than the box.
+void DetachSurface(Surface& surface) { surface.detach(); }
 
-QWidget* qt::widgetOf(const PictureBox& box) { return BackendAccess::surface(box); }
+void PresentSurface(Surface& surface) { surface.repaint(); }
 
-HDC PictureBox::hDC() { return &image_->dc; }
+bool SurfaceVisible(const Surface& surface) { return surface.isVisibleTo(surface.parentWidget()); }
 
-void PictureBox::Refresh() {
-  if (surface_ != nullptr) surface_->repaint();
-}
-
-bool PictureBox::Visible() const {
-  return surface_ != nullptr && surface_->isVisibleTo(surface_->parentWidget());
-}
-
-void PictureBox::SetVisible(bool visible) {
-  if (surface_ != nullptr) surface_->setVisible(visible);
-}
+void ShowSurface(Surface& surface, bool visible) { surface.setVisible(visible); }
 
 }  // namespace platform

@@ -16,7 +16,6 @@
 
 #include "platform/backend.h"
 #include "platform/posix/os.h"
-#include "qt_platform.h"
 
 namespace platform {
 
@@ -127,8 +126,6 @@ int RunProgram(int argc, char** argv, void (*startup)()) {
   startup();
   return QApplication::exec();
 }
-
-void qt::preferOffscreen() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
 
 void ExitEventLoop(int status) { QCoreApplication::exit(status); }
 

@@ -4,15 +4,13 @@
 // C++ side reaches through the functions below and which calls back by id.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/form.h"
-#include "platform/graphics.h"
-#include "platform/menu.h"
-#include "platform/picture_box.h"
+#include "platform/backend.h"
 
 namespace platform {
 
@@ -33,12 +31,21 @@ struct PersistentImage {
   DeviceContext dc;
 };
 
+// A decoded picture (LoadPicture), in the persistent image's layout.
+struct Picture {
+  DeviceContext pixels;
+};
+
 // The on-screen part of a picture surface: a canvas of the page, known there by id.
 class Surface {
  public:
-  Surface(PictureBox* box, int id, bool visible) : box(box), id(id), visible(visible) {}
+  Surface(PictureBox* box, PersistentImage* image, int id, bool visible)
+      : box(box), image(image), id(id), visible(visible) {}
   ~Surface();
-  PictureBox* box;  // null once the box went first
+  // Presents the image on the canvas.
+  void present() const;
+  PictureBox* box;         // null once the box went first
+  PersistentImage* image;  // the box's, null with it
   int id;
   bool visible;
 };
@@ -57,17 +64,6 @@ class FormWindow {
 struct MenuItem::Native {
   int id = 0;
   std::string caption;
-};
-
-struct BackendAccess {
-  static FormWindow* window(const Form& form) { return form.window_; }
-  static Surface* surface(const PictureBox& box) { return box.surface_; }
-  static int menuId(const MenuItem& item) { return item.native_->id; }
-  static void pressed(Form& form, std::int16_t button, std::int16_t shift, float x, float y) {
-    form.mouseDown(button, shift, x, y);
-  }
-  static void triggered(MenuItem& item) { item.triggered(); }
-  static void detach(PictureBox& box) { box.surface_ = nullptr; }
 };
 
 // The objects that the page's events name by id.
@@ -90,6 +86,16 @@ void tesselin_picture_pixels(const char* path, std::uint8_t* rgba);
 int tesselin_window_create(const char* caption, int framed, int width, int height, const char* icon,
                            const std::uint8_t* rgba);
 void tesselin_window_show(int window);
+// keyboard.js: starts handing the page's keys on to tesselin_on_window_key.
+void tesselin_keys_listen();
+// accessibility.js: the grid over a surface, its cells' names and focused cell, a
+// window's description, an announcement.
+void tesselin_access_table(int surface, const char* name, int columns, int rows, int left, int top,
+                           int pitch);
+void tesselin_access_cell(int surface, int column, int row, const char* name);
+void tesselin_access_focus(int surface, int column, int row);
+void tesselin_access_description(int window, const char* text);
+void tesselin_access_announce(const char* text);
 void tesselin_window_destroy(int window);
 void tesselin_window_enable(int window, int enabled);
 int tesselin_window_x(int window);
@@ -106,4 +112,20 @@ void tesselin_exit_soon(int status);
 // Shows the error box and leaves whatever code of the program runs: its OK ends
 // the program through tesselin_on_error_answered.
 [[noreturn]] void tesselin_error_box(const char* text);
+}
+
+// The program's side, which the page calls: its events by the ids it was given
+// (form.cpp, picture_box.cpp, menu.cpp, keyboard.cpp), the end and the report of a
+// fault (runtime.cpp).
+extern "C" {
+void tesselin_on_window_press(int id, int button, int shift, float x, float y);
+void tesselin_on_window_close(int id);
+void tesselin_on_window_key(int id, int keyCode, int shift);
+void tesselin_on_surface_press(int id, int button, int shift, float x, float y);
+void tesselin_on_surface_click(int id);
+void tesselin_on_menu(int id);
+void tesselin_on_exit(int status);
+void tesselin_on_error_answered();
+const char* tesselin_running_library();
+const char* tesselin_running_function();
 }

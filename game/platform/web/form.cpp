@@ -9,8 +9,6 @@
 #include <map>
 
 #include "backend_objects.h"
-#include "platform/backend.h"
-#include "platform/runtime.h"
 
 namespace platform {
 
@@ -48,7 +46,7 @@ void forgetMenuItem(int id) { menuItems().erase(id); }
 
 Surface::~Surface() {
   forgetSurface(id);
-  if (box != nullptr) BackendAccess::detach(*box);
+  if (box != nullptr) SurfaceGone(*box);
 }
 
 FormWindow::~FormWindow() {
@@ -56,60 +54,55 @@ FormWindow::~FormWindow() {
   tesselin_window_destroy(id);
 }
 
-Form::~Form() {
-  // The program's end: the window stays on the page, but no event reaches the form.
-  if (window_ != nullptr) {
-    window_->form = nullptr;
-    pictureBoxes_.clear();
-    menuItems_.clear();
-  }
-}
-
-void Form::createWindow() {
+FormWindow* NewFormWindow(Form& form, const WindowDesign& design) {
   // The client area is the picture on the background colour, made once here.
-  DeviceContext background(clientWidth_, clientHeight_, backColor_);
-  if (picture_ != nullptr) background.draw(picture_);
+  DeviceContext background(design.clientWidth, design.clientHeight, design.backColor);
+  if (design.picture != nullptr) background.draw(design.picture);
   // The title bar shows the smallest size of the icon; the page picks a larger one
   // on a screen with more device pixels.
-  const char* icon = icons_.empty() ? "" : icons_.front();
-  const int id = tesselin_window_create(caption_, border_ == BorderStyle::kFixedSingle ? 1 : 0, clientWidth_,
-                                        clientHeight_, icon, background.pixels.data());
-  window_ = new FormWindow(this, id);
-  windows()[id] = window_;
+  const char* icon = design.icons.empty() ? "" : design.icons.front();
+  const int id =
+      tesselin_window_create(design.caption, design.border == BorderStyle::kFixedSingle ? 1 : 0,
+                             design.clientWidth, design.clientHeight, icon, background.pixels.data());
+  auto* window = new FormWindow(&form, id);
+  windows()[id] = window;
+  tesselin_keys_listen();
+  return window;
 }
 
 // The page keeps the client area at its size below a menu bar of one line.
-void Form::fixWindowSize() {}
+void FitFormWindow(FormWindow& /*window*/, int /*clientWidth*/, int /*clientHeight*/) {}
 
-void Form::Show(const Form* /*owner*/) {
+void ShowFormWindow(FormWindow& window, FormWindow* /*owner*/) {
   // Every window shown comes in front of those shown before it, its owner included.
-  Load();
-  window_->shown = true;
-  tesselin_window_show(window_->id);
+  window.shown = true;
+  tesselin_window_show(window.id);
 }
 
-void Form::destroyWindow() {
+void DestroyFormWindow(FormWindow& window) {
   // May run inside one of the window's own event handlers: the page's handler
   // touches nothing of the window once the program has returned to it.
-  delete window_;
+  delete &window;
 }
 
-bool Form::Visible() const { return window_ != nullptr && window_->shown; }
+// The program's end: the window stays on the page, but no event reaches the form.
+void ReleaseFormWindow(FormWindow& window) { window.form = nullptr; }
 
-bool Form::Enabled() const { return window_ != nullptr && window_->enabled; }
+bool FormWindowVisible(const FormWindow& window) { return window.shown; }
 
-void Form::SetEnabled(bool enabled) {
-  if (window_ == nullptr) return;
-  window_->enabled = enabled;
-  tesselin_window_enable(window_->id, enabled ? 1 : 0);
+bool FormWindowEnabled(const FormWindow& window) { return window.enabled; }
+
+void EnableFormWindow(FormWindow& window, bool enabled) {
+  window.enabled = enabled;
+  tesselin_window_enable(window.id, enabled ? 1 : 0);
 }
 
-float Form::outerX() const { return static_cast<float>(tesselin_window_x(window_->id)); }
+float FormWindowX(const FormWindow& window) { return static_cast<float>(tesselin_window_x(window.id)); }
 
-float Form::outerY() const { return static_cast<float>(tesselin_window_y(window_->id)); }
+float FormWindowY(const FormWindow& window) { return static_cast<float>(tesselin_window_y(window.id)); }
 
-void Form::moveOuter(float x, float y) {
-  tesselin_window_move(window_->id, RoundToInt32(x), RoundToInt32(y));
+void MoveFormWindow(FormWindow& window, float x, float y) {
+  tesselin_window_move(window.id, RoundToInt32(x), RoundToInt32(y));
 }
 
 }  // namespace platform
@@ -121,8 +114,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tesselin_on_window_press(int id, int button, int shift, float x, float y) {
   platform::FormWindow* window = platform::windowById(id);
   if (window == nullptr || window->form == nullptr || !window->enabled) return;
-  platform::BackendAccess::pressed(*window->form, static_cast<std::int16_t>(button),
-                                   static_cast<std::int16_t>(shift), x, y);
+  platform::FormMouseDown(*window->form, static_cast<std::int16_t>(button), static_cast<std::int16_t>(shift),
+                          x, y);
 }
 
 EMSCRIPTEN_KEEPALIVE void tesselin_on_window_close(int id) {

@@ -10,30 +10,30 @@
 
 namespace platform {
 
-MenuItem::MenuItem(FormWindow& window, MenuItem* parent, const char* caption, std::function<void()> click)
-    : native_(std::make_unique<Native>()), click_(std::move(click)) {
-  native_->caption = caption;
-  native_->id = tesselin_menu_create(window.id, parent != nullptr ? parent->native_->id : 0, caption);
-  rememberMenuItem(native_->id, this);
+MenuItem::Native* NewMenuItem(MenuItem& item, FormWindow& window, MenuItem::Native* parent,
+                              const char* caption) {
+  auto* native = new MenuItem::Native;
+  native->caption = caption;
+  native->id = tesselin_menu_create(window.id, parent != nullptr ? parent->id : 0, caption);
+  rememberMenuItem(native->id, &item);
+  return native;
 }
 
-MenuItem::~MenuItem() {
+void DeleteMenuItem(MenuItem::Native* native) {
   // The page's item goes with its window.
-  forgetMenuItem(native_->id);
+  forgetMenuItem(native->id);
+  delete native;
 }
 
-void MenuItem::SetChecked(bool checked) {
-  checked_ = checked;
-  tesselin_menu_check(native_->id, checked ? 1 : 0);
-}
+void MarkMenuItem(MenuItem::Native& native, bool checked) { tesselin_menu_check(native.id, checked ? 1 : 0); }
 
-std::string MenuItem::Caption() const { return native_->caption; }
+std::string MenuItemCaption(const MenuItem::Native& native) { return native.caption; }
 
-void MenuItem::AddSeparator() { tesselin_menu_separator(native_->id); }
+void AddMenuSeparator(MenuItem::Native& native) { tesselin_menu_separator(native.id); }
 
 }  // namespace platform
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tesselin_on_menu(int id) {
   platform::MenuItem* item = platform::menuItemById(id);
-  if (item != nullptr) platform::BackendAccess::triggered(*item);
+  if (item != nullptr) platform::MenuItemChosen(*item);
 }

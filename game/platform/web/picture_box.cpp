@@ -7,41 +7,50 @@
 
 namespace platform {
 
-PictureBox::PictureBox(const PictureBoxDesign& design, FormWindow& window, PictureBox* parent)
-    : image_(std::make_unique<PersistentImage>(design.width, design.height, design.backColor)) {
-  if (design.picture != nullptr) image_->dc.draw(design.picture);
-  const int parentId = parent != nullptr && parent->surface_ != nullptr ? parent->surface_->id : 0;
-  const int id = tesselin_surface_create(window.id, parentId, design.left, design.top, design.width,
-                                         design.height, design.visible ? 1 : 0);
-  // The surface belongs to its window, which may go later than this box.
-  window.surfaces.push_back(std::make_unique<Surface>(this, id, design.visible));
-  surface_ = window.surfaces.back().get();
-  rememberSurface(surface_);
-  Refresh();
+PersistentImage* NewImage(const PictureBoxDesign& design) {
+  auto* image = new PersistentImage(design.width, design.height, design.backColor);
+  if (design.picture != nullptr) image->dc.draw(design.picture);
+  return image;
 }
 
-PictureBox::~PictureBox() {
-  if (surface_ != nullptr) surface_->box = nullptr;
+void DeleteImage(PersistentImage* image) { delete image; }
+
+HDC ImageDC(PersistentImage& image) { return &image.dc; }
+
+Surface* NewSurface(PictureBox& box, PersistentImage& image, const PictureBoxDesign& design,
+                    FormWindow& window, Surface* parent) {
+  const int id = tesselin_surface_create(window.id, parent != nullptr ? parent->id : 0, design.left,
+                                         design.top, design.width, design.height, design.visible ? 1 : 0);
+  // The surface belongs to its window, which may go later than the box.
+  window.surfaces.push_back(std::make_unique<Surface>(&box, &image, id, design.visible));
+  Surface* surface = window.surfaces.back().get();
+  rememberSurface(surface);
+  surface->present();
+  return surface;
 }
 
-HDC PictureBox::hDC() { return &image_->dc; }
+void DetachSurface(Surface& surface) {
+  surface.box = nullptr;
+  surface.image = nullptr;
+}
 
-void PictureBox::Refresh() {
+void Surface::present() const {
   // putImageData changes the canvas before it returns; the browser shows it with
   // its next frame, as nothing of the program runs until then.
-  if (surface_ != nullptr)
-    tesselin_surface_present(surface_->id, image_->dc.pixels.data(), image_->dc.width, image_->dc.height);
+  if (image != nullptr)
+    tesselin_surface_present(id, image->dc.pixels.data(), image->dc.width, image->dc.height);
 }
 
-bool PictureBox::Visible() const { return surface_ != nullptr && surface_->visible; }
+void PresentSurface(Surface& surface) { surface.present(); }
 
-void PictureBox::SetVisible(bool visible) {
-  if (surface_ == nullptr) return;
-  surface_->visible = visible;
+bool SurfaceVisible(const Surface& surface) { return surface.visible; }
+
+void ShowSurface(Surface& surface, bool visible) {
+  surface.visible = visible;
   // A canvas shows what was last put on it: a surface shown again shows its image as
   // it is now, drawn into while it was hidden.
-  if (visible) Refresh();
-  tesselin_surface_show(surface_->id, visible ? 1 : 0);
+  if (visible) surface.present();
+  tesselin_surface_show(surface.id, visible ? 1 : 0);
 }
 
 }  // namespace platform

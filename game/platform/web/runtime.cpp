@@ -5,7 +5,6 @@
 #include "platform/runtime.h"
 
 #include <emscripten.h>
-#include <malloc.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -14,12 +13,10 @@
 
 #include "backend_objects.h"
 #include "platform/backend.h"
-#include "platform/posix/os.h"
 
 namespace platform {
 
 int RunProgram(int /*argc*/, char** /*argv*/, void (*startup)()) {
-  posix::StartProcess();
   startup();
   // main returns to the browser, but the program lives on in its windows' events.
   emscripten_exit_with_live_runtime();
@@ -28,6 +25,11 @@ int RunProgram(int /*argc*/, char** /*argv*/, void (*startup)()) {
 // The last window went: the program ends once the event that unloaded it is handled,
 // as a desktop's event loop ends after its handler returns, and the page says so.
 void ExitEventLoop(int status) { tesselin_exit_soon(status); }
+
+void End() {
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
 
 void RaiseError(ErrorNumber number, const std::string& description) {
   std::fprintf(stderr, "Tesselin: run-time error %d: %s\n", static_cast<int>(number), description.c_str());
@@ -44,25 +46,6 @@ EMSCRIPTEN_KEEPALIVE void tesselin_on_exit(int status) {
   std::fflush(nullptr);
   std::_Exit(status);
 }
-
-// After a trap or an exception the page asks which library call was running, to
-// name it in its one line; nulls when none was.
-EMSCRIPTEN_KEEPALIVE const char* tesselin_running_library() {
-  const char* library = nullptr;
-  const char* function = nullptr;
-  platform::posix::RunningLibraryCall(library, function);
-  return function != nullptr ? library : nullptr;
-}
-
-EMSCRIPTEN_KEEPALIVE const char* tesselin_running_function() {
-  const char* library = nullptr;
-  const char* function = nullptr;
-  platform::posix::RunningLibraryCall(library, function);
-  return function;
-}
-
-// The bytes the program holds on its heap now, for the page's soak test to watch.
-EMSCRIPTEN_KEEPALIVE std::size_t tesselin_heap_in_use() { return mallinfo().uordblks; }
 
 // The error box's OK: the end, with the status of a failure.
 EMSCRIPTEN_KEEPALIVE void tesselin_on_error_answered() { tesselin_on_exit(1); }

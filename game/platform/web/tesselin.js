@@ -4,17 +4,20 @@
 // picture surfaces, the error box, and the start: the engine fetched into the
 // in-memory file system and the pictures decoded before main runs.
 //
-// Sizes and places are the game's pixels. One game pixel is a whole square of
-// device pixels, the largest that fits its CSS pixel (1 at a ratio of 1 or 1.5, 2 at
-// 2 or 2.5, 3 at 3): --u, the CSS pixels of one game pixel, scales the whole window,
-// and the canvases are enlarged by the browser without smoothing.
+// Sizes and places are the game's pixels; --u, the CSS pixels of one game pixel,
+// scales the whole window. With a mouse it is 1, so that the window keeps its size
+// at every zoom and screen scale as the page's text does; on a touch screen the
+// window grows to fill the viewport, by a whole number of device pixels to the game
+// pixel where that fits. Each canvas holds as many pixels as the device pixels it
+// covers and the page enlarges the picture into it itself, nearest neighbour: every
+// device pixel shows one picture pixel, never a blend, at a ratio of 1.75 as at 2.
 
 mergeInto(LibraryManager.library, {
-  $Tesselin__deps: ['$FS', '$loadWebAssemblyModule'],
+  $Tesselin__deps: ['$FS', '$loadWebAssemblyModule', '$resolveGlobalSymbol'],
   $Tesselin__postset: 'Tesselin.start();',
   $Tesselin: {
     // The game's pictures, under their resource paths; decoded before main.
-    pictureFiles: ['background', 'tiles', 'marks', 'banner', 'about'],
+    pictureFiles: ['background', 'tiles', 'marks', 'banner', 'about', 'cursor'],
     engineFile: 'Gravcol.wasm',
     pictures: {},
     windows: {},
@@ -27,7 +30,8 @@ mergeInto(LibraryManager.library, {
     swallowed: false,  // the press that closed a menu: its release clicks nothing
     openPath: [],      // the items whose submenus are open, from the menu bar down
     barWindow: null,   // the window whose menu bar has the keyboard
-    lastPressed: null, // the surface or client area of the last press
+    lastPressed: null, // the last press: {target, button, x, y (game pixels), second (a double-click's)}
+    doubleClickDistance: 4, // game pixels, as Windows' double-click rectangle
     altAlone: false,
 
     start: function() {
@@ -50,6 +54,13 @@ mergeInto(LibraryManager.library, {
       if (Module['tesselinSite']) {
         Module['instantiateWasm'] = function(imports, receiveInstance) {
           site.program.then(function(module) {
+            if (!module && location.protocol === 'file:') {
+              // A browser that fetches nothing from a page opened from disk: the
+              // page says how to serve it, and the program never starts.
+              Tesselin.halted = true;
+              document.getElementById('served').hidden = false;
+              return new Promise(function() {});
+            }
             if (!module) return Promise.reject('Tesselin.wasm could not be compiled');
             return WebAssembly.instantiate(module, imports).then(function(instance) {
               receiveInstance(instance, module);
@@ -89,10 +100,25 @@ mergeInto(LibraryManager.library, {
         var engine = Tesselin.engineModule;
         var same = engine && engine.module && binary.length === engine.bytes.length &&
           binary.every(function(byte, i) { return byte === engine.bytes[i]; });
-        return compileAtLoad(same ? engine.module : binary, flags, handle);
+        var module = same ? engine.module : new WebAssembly.Module(binary);
+        Tesselin.checkImports(module);
+        return compileAtLoad(module, flags, handle);
       };
       Promise.all([engine, pictures]).then(function() {
         removeRunDependency('tesselin-site');
+      });
+    },
+
+    // emscripten's loader binds a function that nobody provides to a stub that fails
+    // at its first call; like a system's loader, the page refuses such a module at
+    // the load instead (dlopen's error), naming the first function it lacks. A module
+    // gets the program's exports and its JS functions, and its own exports.
+    checkImports: function(module) {
+      var own = WebAssembly.Module.exports(module).map(function(entry) { return entry.name; });
+      WebAssembly.Module.imports(module).forEach(function(entry) {
+        if (entry.kind !== 'function' || (entry.module !== 'env' && entry.module !== 'wasi_snapshot_preview1')) return;
+        if (resolveGlobalSymbol(entry.name, true) || own.indexOf(entry.name) >= 0) return;
+        throw 'undefined symbol: ' + entry.name;
       });
     },
 
@@ -115,7 +141,8 @@ mergeInto(LibraryManager.library, {
     // "Tesselin: the library Gravcol crashed in Think (RuntimeError: unreachable)".
     crashed: function(error) {
       if (Tesselin.crashLine !== undefined) return;
-      var what = error instanceof Error ? error.name + ': ' + error.message : String(error);
+      // (JavaScriptCore appends the glue code it was running: " (evaluating '...')".)
+      var what = error instanceof Error ? error.name + ': ' + error.message.replace(/ \(evaluating '[^]*'\)$/, '') : String(error);
       var library = null, function_ = null;
       try {
         library = UTF8ToString(Module['_tesselin_running_library']());
@@ -144,13 +171,66 @@ mergeInto(LibraryManager.library, {
       return document.getElementById('desktop') || document.body;
     },
 
+    // The frame around a framed window's client area, in game pixels: the border,
+    // the title bar and the menu bar (index.html).
+    frameWidth: 2,
+    frameHeight: 2 + 20 + 19,
+
+    touch: function() {
+      return matchMedia('(any-pointer: coarse)').matches;
+    },
+
+    unit: function() {
+      return parseFloat(document.documentElement.style.getPropertyValue('--u')) || 1;
+    },
+
+    // The scale of the windows: 1 with a mouse; on a touch screen the largest that
+    // shows the main window whole in the viewport, a whole number of device pixels
+    // to the game pixel where one of at least a CSS pixel fits.
     fitScale: function() {
       var ratio = window.devicePixelRatio || 1;
-      var whole = Math.max(1, Math.floor(ratio + 1e-6));
-      document.documentElement.style.setProperty('--u', String(whole / ratio));
-      // A new ratio (a zoom, another screen) fits anew.
-      matchMedia('(resolution: ' + ratio + 'dppx)').addEventListener('change', Tesselin.fitScale, {once: true});
+      var main = null;
+      for (var id in Tesselin.windows) {
+        var win = Tesselin.windows[id];
+        if (win.framed && (!main || win.width * win.height > main.width * main.height)) main = win;
+      }
+      var unit = 1;
+      var view = document.documentElement;
+      if (main && Tesselin.touch()) {
+        var fit = Math.min(view.clientWidth / (main.width + Tesselin.frameWidth),
+                           view.clientHeight / (main.height + Tesselin.frameHeight));
+        var whole = Math.floor(fit * ratio + 1e-6) / ratio;
+        unit = whole >= 1 ? whole : fit;
+      }
+      view.style.setProperty('--u', String(unit));
+      if (main && Tesselin.touch()) {
+        // Centred across, at the top or a little below it; the other windows keep
+        // their places beside it.
+        var across = view.clientWidth / unit, down = view.clientHeight / unit;
+        var x = Math.max(0, Math.floor((across - main.width - Tesselin.frameWidth) / 2));
+        var y = Math.max(0, Math.min(16, Math.floor((down - main.height - Tesselin.frameHeight) / 2)));
+        var dx = x - Tesselin.windowX(main), dy = y - Tesselin.windowY(main);
+        for (var other in Tesselin.windows) {
+          var moved = Tesselin.windows[other];
+          Tesselin.place(moved.element, Tesselin.windowX(moved) + dx, Tesselin.windowY(moved) + dy);
+        }
+      }
+      if (!Tesselin.fitting) {
+        Tesselin.fitting = true;
+        // A turned phone, a resized window, a zoom or another screen fit anew.
+        window.addEventListener('resize', Tesselin.fitScale);
+        var watchRatio = function() {
+          matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)').addEventListener('change', function() {
+            Tesselin.fitScale();
+            watchRatio();
+          }, {once: true});
+        };
+        watchRatio();
+      }
     },
+
+    windowX: function(win) { return Number(win.element.style.getPropertyValue('--x')); },
+    windowY: function(win) { return Number(win.element.style.getPropertyValue('--y')); },
 
     place: function(element, x, y, width, height) {
       element.style.setProperty('--x', x);
@@ -161,17 +241,95 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    present: function(canvas, pixels, width, height) {
-      var data = new Uint8ClampedArray(width * height * 4);
-      data.set(pixels);
-      canvas.getContext('2d').putImageData(new ImageData(data, width, height), 0, 0);
+    // A picture of the game on the page: {canvas, width, height, pixels (RGBA, the
+    // game's), deviceWidth, deviceHeight (the device pixels the canvas covers)}.
+    view: function(width, height) {
+      var canvas = document.createElement('canvas');
+      var ratio = window.devicePixelRatio || 1, unit = Tesselin.unit();
+      var view = {canvas: canvas, width: width, height: height, pixels: null,
+                  deviceWidth: Math.max(1, Math.round(width * unit * ratio)),
+                  deviceHeight: Math.max(1, Math.round(height * unit * ratio))};
+      canvas.tesselinView = view;
+      canvas.width = view.deviceWidth;
+      canvas.height = view.deviceHeight;
+      Tesselin.observe(canvas);
+      return view;
     },
 
-    canvas: function(width, height) {
-      var canvas = document.createElement('canvas');
-      canvas.width = width;
-      canvas.height = height;
-      return canvas;
+    // The device pixels that each canvas covers, as the browser lays it out: on its
+    // grid of fractions of a CSS pixel a canvas may cover 243 device pixels or 244
+    // where 243.75 would be exact, and only a canvas of just that many is shown
+    // without resampling.
+    observe: function(canvas) {
+      if (!Tesselin.observer) {
+        Tesselin.observer = new ResizeObserver(function(entries) {
+          entries.forEach(function(entry) {
+            var view = entry.target.tesselinView;
+            var width, height;
+            if (entry.devicePixelContentBoxSize) {
+              width = entry.devicePixelContentBoxSize[0].inlineSize;
+              height = entry.devicePixelContentBoxSize[0].blockSize;
+            } else {
+              // Without the device pixel box (WebKit): the nearest whole number.
+              var ratio = window.devicePixelRatio || 1;
+              width = Math.round(entry.contentRect.width * ratio);
+              height = Math.round(entry.contentRect.height * ratio);
+            }
+            if (width < 1 || height < 1 || (width === view.deviceWidth && height === view.deviceHeight)) return;
+            view.deviceWidth = width;
+            view.deviceHeight = height;
+            Tesselin.draw(view);
+          });
+        });
+      }
+      try {
+        Tesselin.observer.observe(canvas, {box: 'device-pixel-content-box'});
+      } catch (unknownBox) {
+        Tesselin.observer.observe(canvas);
+      }
+    },
+
+    present: function(view, pixels, width, height) {
+      if (!view.pixels || view.pixels.length !== width * height * 4) view.pixels = new Uint8ClampedArray(width * height * 4);
+      view.pixels.set(pixels);
+      view.width = width;
+      view.height = height;
+      Tesselin.draw(view);
+    },
+
+    // The first picture pixel of each of `device` pixels across `size` game pixels:
+    // the one under the device pixel's centre.
+    spans: function(size, device) {
+      var first = new Int32Array(device);
+      for (var i = 0; i < device; ++i) first[i] = Math.min(size - 1, Math.floor((i + 0.5) * size / device));
+      return first;
+    },
+
+    draw: function(view) {
+      var canvas = view.canvas, width = view.width, height = view.height;
+      var deviceWidth = view.deviceWidth, deviceHeight = view.deviceHeight;
+      if (canvas.width !== deviceWidth) canvas.width = deviceWidth;
+      if (canvas.height !== deviceHeight) canvas.height = deviceHeight;
+      if (!view.pixels) return;
+      var data;
+      if (deviceWidth === width && deviceHeight === height) {
+        data = new Uint8ClampedArray(view.pixels);
+      } else {
+        data = new Uint8ClampedArray(deviceWidth * deviceHeight * 4);
+        var source = new Uint32Array(view.pixels.buffer, 0, width * height);
+        var target = new Uint32Array(data.buffer);
+        var columns = Tesselin.spans(width, deviceWidth), rows = Tesselin.spans(height, deviceHeight);
+        for (var y = 0; y < deviceHeight; ++y) {
+          var at = y * deviceWidth;
+          if (y > 0 && rows[y] === rows[y - 1]) {
+            target.copyWithin(at, at - deviceWidth, at);
+            continue;
+          }
+          var from = rows[y] * width;
+          for (var x = 0; x < deviceWidth; ++x) target[at + x] = source[from + columns[x]];
+        }
+      }
+      canvas.getContext('2d').putImageData(new ImageData(data, deviceWidth, deviceHeight), 0, 0);
     },
 
     // "ゲーム終了(&X)": the text with X underlined, and X as the access key.
@@ -197,11 +355,23 @@ mergeInto(LibraryManager.library, {
       return key;
     },
 
-    // The position of a press in the game's pixels of `element`.
-    at: function(event, element, width) {
-      var rect = element.getBoundingClientRect();
-      var scale = width / rect.width;
-      return [(event.clientX - rect.left) * scale, (event.clientY - rect.top) * scale];
+    // The position of a press in the game's pixels of a view: within the picture
+    // pixel that the device pixel under the pointer shows, so that where pixels are
+    // of unequal widths a press counts where it is seen.
+    at: function(event, view) {
+      var rect = view.canvas.getBoundingClientRect();
+      return [Tesselin.toGame(event.clientX - rect.left, rect.width, view.width, view.deviceWidth),
+              Tesselin.toGame(event.clientY - rect.top, rect.height, view.height, view.deviceHeight)];
+    },
+
+    toGame: function(offset, length, size, device) {
+      var position = offset * device / length;  // in device pixels
+      if (!(position >= 0 && position < device)) return offset * size / length;
+      var pixel = Math.min(size - 1, Math.floor((Math.floor(position) + 0.5) * size / device));
+      // The device pixels that show this picture pixel: [first, end).
+      var first = Math.ceil(pixel * device / size - 0.5), end = Math.ceil((pixel + 1) * device / size - 0.5);
+      var within = (position - first) / Math.max(1, end - first);
+      return pixel + Math.min(Math.max(within, 0), 1 - 1 / 65536);
     },
 
     buttonCode: function(button) {
@@ -234,15 +404,22 @@ mergeInto(LibraryManager.library, {
       var code = Tesselin.buttonCode(event.button);
       if (code === 0) return;
       // The second press of a double-click raises nothing where its first press
-      // has raised MouseDown already, and its release no Click. Where the first
-      // went elsewhere (to the about window that it closed, say), it is a press
-      // of its own, as on the desktop.
-      var first = Tesselin.lastPressed;
-      Tesselin.lastPressed = target;
-      if (event.detail % 2 === 0 && first === target) return;
-      Tesselin.pressed = target;
+      // has raised MouseDown already, and its release no Click. As on the desktops
+      // it is one only when quick enough (the browser counts that in `detail`, with
+      // no rule for the distance on a touch screen), of the same button, on the
+      // same surface and within the double-click distance of the first; the press
+      // after a double-click is a press again. Where the first went elsewhere (to
+      // the about window that it closed, say), it is a press of its own.
       var surface = target.classList.contains('surface') ? Tesselin.surfaces[target.dataset.surface] : null;
-      var point = Tesselin.at(event, target, surface ? surface.width : win.width);
+      var point = Tesselin.at(event, surface ? surface.view : win.background);
+      var first = Tesselin.lastPressed;
+      var second = event.detail >= 2 && first !== null && first.target === target && !first.second &&
+        first.button === event.button &&
+        Math.abs(point[0] - first.x) <= Tesselin.doubleClickDistance &&
+        Math.abs(point[1] - first.y) <= Tesselin.doubleClickDistance;
+      Tesselin.lastPressed = {target: target, button: event.button, x: point[0], y: point[1], second: second};
+      if (second) return;
+      Tesselin.pressed = target;
       var shift = Tesselin.shiftCode(event);
       Tesselin.call(function() {
         if (surface) Module['_tesselin_on_surface_press'](surface.id, code, shift, point[0], point[1]);
@@ -298,11 +475,34 @@ mergeInto(LibraryManager.library, {
         var open = Tesselin.items[id];
         open.element.classList.add('open');
         open.element.setAttribute('aria-expanded', 'true');
+        Tesselin.keepInView(open.submenu);
       });
       Tesselin.openPath = path;
       Tesselin.barWindow = Tesselin.windows[item.window];
       var first = Tesselin.entries(item.submenu)[0];
       (focusFirst && first ? first : item).element.focus();
+    },
+
+    // A menu that would leave the page on the right opens to the left of its item,
+    // as a desktop's does at the screen's edge (a phone's narrow screen).
+    keepInView: function(menu) {
+      if (!menu) return;
+      menu.style.left = '';
+      menu.style.right = '';
+      var across = document.documentElement.clientWidth;
+      var rect = menu.getBoundingClientRect();
+      if (rect.right <= across) return;
+      var nested = menu.parentElement.parentElement.classList.contains('menu');
+      if (nested) {
+        menu.style.left = 'auto';
+        menu.style.right = '100%';
+        rect = menu.getBoundingClientRect();
+        if (rect.left >= 0) return;
+        menu.style.right = '';
+      }
+      var holder = menu.offsetParent.getBoundingClientRect();
+      menu.style.left = Math.max(-holder.left, across - rect.width - holder.left) + 'px';
+      menu.style.right = 'auto';
     },
 
     closeMenus: function() {
@@ -339,6 +539,8 @@ mergeInto(LibraryManager.library, {
     },
 
     onMenuHover: function(event) {
+      // A finger hovers nowhere: its tap opens and chooses as a click does.
+      if (event.pointerType !== 'mouse') return;
       var item = Tesselin.itemOf(event.target);
       if (!item || Tesselin.openPath.length === 0) return;
       if (item.submenu) Tesselin.openMenu(item, false);
@@ -555,7 +757,8 @@ mergeInto(LibraryManager.library, {
     element.hidden = true;
     element.setAttribute('role', framed ? 'application' : 'dialog');
     element.setAttribute('aria-label', UTF8ToString(caption));
-    var win = {id: id, element: element, width: width, height: height, enabled: true, shown: false, z: 0};
+    var win = {id: id, element: element, width: width, height: height, enabled: true, shown: false, z: 0,
+               framed: !!framed};
     if (framed) {
       var title = document.createElement('div');
       title.className = 'titlebar';
@@ -583,7 +786,7 @@ mergeInto(LibraryManager.library, {
       win.menubar.className = 'menubar';
       win.menubar.setAttribute('role', 'menubar');
       win.menubar.addEventListener('click', Tesselin.onMenuClick);
-      win.menubar.addEventListener('mouseover', Tesselin.onMenuHover);
+      win.menubar.addEventListener('pointerover', Tesselin.onMenuHover);
       element.appendChild(win.menubar);
     } else {
       win.menubar = document.createElement('div');
@@ -592,16 +795,17 @@ mergeInto(LibraryManager.library, {
     client.className = 'client';
     client.dataset.window = id;
     Tesselin.place(client, 0, 0, width, height);
-    var background = Tesselin.canvas(width, height);
-    Tesselin.present(background, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-    client.appendChild(background);
+    win.background = Tesselin.view(width, height);
+    Tesselin.present(win.background, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+    client.appendChild(win.background.canvas);
     element.appendChild(client);
     win.client = client;
     // The system's place for a new window: centred across the page, near its top.
-    var across = Tesselin.desktop().getBoundingClientRect().width / parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--u') || '1');
+    var across = Tesselin.desktop().getBoundingClientRect().width / Tesselin.unit();
     Tesselin.place(element, Math.max(0, Math.floor((across - width) / 2)), 16);
     Tesselin.desktop().appendChild(element);
     Tesselin.windows[id] = win;
+    if (framed) Tesselin.fitScale();
     return id;
   },
 
@@ -654,11 +858,11 @@ mergeInto(LibraryManager.library, {
     element.dataset.window = window;
     element.hidden = !visible;
     Tesselin.place(element, x, y, width, height);
-    var canvas = Tesselin.canvas(width, height);
-    element.appendChild(canvas);
+    var view = Tesselin.view(width, height);
+    element.appendChild(view.canvas);
     var holder = parent ? Tesselin.surfaces[parent].element : Tesselin.windows[window].client;
     holder.appendChild(element);
-    Tesselin.surfaces[id] = {id: id, element: element, canvas: canvas, width: width, height: height};
+    Tesselin.surfaces[id] = {id: id, element: element, view: view, width: width, height: height};
     return id;
   },
 
@@ -666,7 +870,7 @@ mergeInto(LibraryManager.library, {
   tesselin_surface_present: function(id, rgba, width, height) {
     var surface = Tesselin.surfaces[id];
     if (!surface) return;
-    Tesselin.present(surface.canvas, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+    Tesselin.present(surface.view, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
     surface.presents = (surface.presents || 0) + 1;
   },
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Inside the Win32 backend only: what its handles and windows stand for, the decoded
-// pictures, the scale of a window's pixels, text in the system's UTF-16, and the
-// backend's door into the interface classes.
+// pictures, the scale of a window's pixels and text in the system's UTF-16.
 #pragma once
 
 #include "windows_api.h"
@@ -14,10 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/form.h"
-#include "platform/menu.h"
-#include "platform/picture_box.h"
-#include "platform/runtime.h"
+#include "platform/backend.h"
 
 namespace platform {
 
@@ -39,11 +35,19 @@ struct PersistentImage {
   int height = 0;
 };
 
+// A decoded picture (LoadPicture): 0x00RRGGBB words, rows from the top.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
 // The top-level window of a form. The HWND owns it: it is deleted when the window
 // has been destroyed (WM_NCDESTROY).
 class FormWindow {
  public:
-  explicit FormWindow(Form* form) : form_(form) {}
+  FormWindow(Form* form, int clientWidth, int clientHeight)
+      : form_(form), clientWidth_(clientWidth), clientHeight_(clientHeight) {}
   ~FormWindow();
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
@@ -58,6 +62,8 @@ class FormWindow {
   void removeCommand(UINT id) { commands_.erase(id); }
   // A mouse button's press at a point of the client area (win32::buttonDown).
   void pressed(UINT message, WPARAM wParam, LPARAM lParam);
+  // A key's WM_KEYDOWN, handed on to the form (keyboard.cpp).
+  void keyPressed(WPARAM wParam, LPARAM lParam);
 
   HWND hwnd = nullptr;
   // The window's DPI: window pixels per 96 of the game's (win32::toWindow).
@@ -72,6 +78,7 @@ class FormWindow {
   void dpiChanged(UINT dpi, const RECT& suggested);
 
   Form* form_;
+  int clientWidth_, clientHeight_;  // game pixels
   HMENU menuBar_ = nullptr;
   std::map<UINT, MenuItem*> commands_;
   UINT nextCommand_ = 1;
@@ -80,13 +87,16 @@ class FormWindow {
 // A picture surface's child window. The HWND owns it, as a FormWindow.
 class Surface {
  public:
-  Surface(PictureBox* box, HWND parent, const PictureBoxDesign& design, int dpi);
+  Surface(PictureBox* box, PersistentImage* image, HWND parent, const PictureBoxDesign& design, int dpi);
 
   static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   // Places the window at its position and size in window pixels.
   void layout(int newDpi);
-  void detach() { box_ = nullptr; }
+  void detach() {
+    box_ = nullptr;
+    image_ = nullptr;
+  }
   // A mouse button's press on the surface (win32::buttonDown).
   void pressed(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -96,6 +106,7 @@ class Surface {
   void released(LPARAM lParam);
 
   PictureBox* box_;
+  PersistentImage* image_;           // the box's, null with it
   int left_, top_, width_, height_;  // game pixels
   int dpi_;
   bool down_ = false;  // a press that a release over the surface makes a click
@@ -143,17 +154,6 @@ int toGame(int window, int dpi);
 // the window pixel's own place (halves at 200 %); between them the game pixel that
 // the window pixel shows, so that every bound of the board lies where it is seen.
 float pressAt(int window, int dpi);
-
-// A decoded picture: 0x00RRGGBB words, rows from the top.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-};
-
-// The picture stored under a resource path, decoded at its first use and kept for
-// the rest of the program. A picture that can't be read raises the runtime's error.
-const Picture& picture(const char* path);
 
 // The name of the resource that holds the picture of a resource path: the path
 // without its leading ":/" and its ".png", upper case, every other character than
@@ -214,17 +214,19 @@ bool registerPressClass(const wchar_t* name, WNDPROC procedure);
 std::int16_t buttonCode(UINT message);
 std::int16_t shiftCode(WPARAM wParam);
 
+// WM_GETOBJECT for the client area of a window that has something to tell a
+// screen reader (accessibility.cpp): true with the result to return; and the end of
+// that window, in its WM_NCDESTROY.
+bool accessibleObject(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT& result);
+void forgetAccessible(HWND hwnd);
+// The window in `top` that takes the keyboard focus for it: a surface with a table,
+// or null; and what such a surface does when it gets the focus.
+HWND focusTarget(HWND top);
+void accessibleFocusGained(HWND hwnd);
+
 // The error of a window or bitmap that the system could not make.
 inline constexpr ErrorNumber kOutOfMemory = static_cast<ErrorNumber>(7);
 
 }  // namespace win32
-
-// The backend's door into the interface classes, for itself and win32_platform.h.
-struct BackendAccess {
-  static FormWindow* window(const Form& form) { return form.window_; }
-  static Surface* surface(const PictureBox& box) { return box.surface_; }
-  static const MenuItem::Native& native(const MenuItem& item) { return *item.native_; }
-  static void trigger(MenuItem& item) { item.triggered(); }
-};
 
 }  // namespace platform

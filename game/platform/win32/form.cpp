@@ -5,8 +5,6 @@
 #include <string>
 
 #include "backend_objects.h"
-#include "platform/backend.h"
-#include "platform/runtime.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -83,6 +81,9 @@ LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, L
         return 0;
       }
       break;
+    case WM_KEYDOWN:
+      self->keyPressed(wParam, lParam);
+      return 0;
     case WM_CLOSE:
       // Closing through the system unloads the form; the form decides, so the
       // window is never destroyed here.
@@ -91,7 +92,20 @@ LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_DPICHANGED:
       self->dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
+    case WM_SETFOCUS:
+      // The board, where a screen reader follows the cells, has the keys' focus.
+      if (HWND target = win32::focusTarget(hwnd)) {
+        SetFocus(target);
+        return 0;
+      }
+      break;
+    case WM_GETOBJECT: {
+      LRESULT result = 0;
+      if (win32::accessibleObject(hwnd, wParam, lParam, result)) return result;
+      break;
+    }
     case WM_NCDESTROY:
+      win32::forgetAccessible(hwnd);
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       delete self;
       return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -108,13 +122,13 @@ FormWindow::~FormWindow() {
 
 void FormWindow::pressed(UINT message, WPARAM wParam, LPARAM lParam) {
   if (form_ == nullptr) return;
-  form_->mouseDown(win32::buttonCode(message), win32::shiftCode(wParam),
-                   win32::pressAt(GET_X_LPARAM(lParam), dpi), win32::pressAt(GET_Y_LPARAM(lParam), dpi));
+  FormMouseDown(*form_, win32::buttonCode(message), win32::shiftCode(wParam),
+                win32::pressAt(GET_X_LPARAM(lParam), dpi), win32::pressAt(GET_Y_LPARAM(lParam), dpi));
 }
 
 void FormWindow::command(UINT id) {
   auto it = commands_.find(id);
-  if (it != commands_.end()) BackendAccess::trigger(*it->second);
+  if (it != commands_.end()) MenuItemChosen(*it->second);
 }
 
 void FormWindow::close() {
@@ -130,7 +144,7 @@ void FormWindow::dpiChanged(UINT newDpi, const RECT& suggested) {
   if (following == dpi || form_ == nullptr) return;
   dpi = following;
   EnumChildWindows(hwnd, &relayoutSurface, dpi);
-  form_->fixWindowSize();
+  FitFormWindow(*this, clientWidth_, clientHeight_);
   RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
@@ -152,37 +166,26 @@ UINT FormWindow::addCommand(MenuItem* item) {
 
 // ---- the form's window ----
 
-Form::~Form() {
-  if (window_ != nullptr) {
-    FormWindow* window = window_;
-    window->detach();
-    pictureBoxes_.clear();
-    menuItems_.clear();
-    window_ = nullptr;
-    DestroyWindow(window->hwnd);
-  }
-}
-
-void Form::createWindow() {
+FormWindow* NewFormWindow(Form& form, const WindowDesign& design) {
   registerClasses();
-  const bool borderless = border_ == BorderStyle::kNone;
-  auto* window = new FormWindow(this);
+  const bool borderless = design.border == BorderStyle::kNone;
+  auto* window = new FormWindow(&form, design.clientWidth, design.clientHeight);
   // Placed by the system, like any new top-level window; the about window is
   // placed by the program before it is shown.
   const int at = borderless ? 0 : CW_USEDEFAULT;
-  HWND hwnd = CreateWindowExW(0, kFormClass, win32::widen(caption_).c_str(),
-                              borderless ? kBorderlessStyle : kFixedSingleStyle, at, at, clientWidth_,
-                              clientHeight_, hiddenOwner(), nullptr, win32::instance(), window);
+  HWND hwnd = CreateWindowExW(0, kFormClass, win32::widen(design.caption).c_str(),
+                              borderless ? kBorderlessStyle : kFixedSingleStyle, at, at, design.clientWidth,
+                              design.clientHeight, hiddenOwner(), nullptr, win32::instance(), window);
   if (hwnd == nullptr) {
     // Unless the window got as far as WM_NCCREATE, its end didn't delete `window`.
     if (window->hwnd == nullptr) delete window;
-    RaiseError(win32::kOutOfMemory, "Cannot create the window " + std::string(caption_));
+    RaiseError(win32::kOutOfMemory, "Cannot create the window " + std::string(design.caption));
   }
-  window_ = window;
   window->dpi = win32::dpiFor(hwnd);
   // The client area is the picture on the background colour, made once here.
-  window->background = std::make_unique<PersistentImage>(clientWidth_, clientHeight_, backColor_, picture_);
-  if (!icons_.empty()) {
+  window->background = std::make_unique<PersistentImage>(design.clientWidth, design.clientHeight,
+                                                         design.backColor, design.picture);
+  if (!design.icons.empty()) {
     // The icons of the form are the program's icon, which the resources hold in
     // several sizes, at the sizes of the system's (already scaled to its DPI).
     window->bigIcon = loadIcon(GetSystemMetrics(SM_CXICON));
@@ -190,13 +193,14 @@ void Form::createWindow() {
     SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(window->bigIcon));
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(window->smallIcon));
   }
+  return window;
 }
 
-void Form::fixWindowSize() {
+void FitFormWindow(FormWindow& window, int clientWidth, int clientHeight) {
   // The client area keeps exactly its size below the menu bar.
-  HWND hwnd = window_->hwnd;
-  const int width = win32::toWindow(clientWidth_, window_->dpi);
-  const int height = win32::toWindow(clientHeight_, window_->dpi);
+  HWND hwnd = window.hwnd;
+  const int width = win32::toWindow(clientWidth, window.dpi);
+  const int height = win32::toWindow(clientHeight, window.dpi);
   const auto style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
   RECT outer{0, 0, width, height};
@@ -205,7 +209,7 @@ void Form::fixWindowSize() {
       win32::systemFunction<AdjustForDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
   const BOOL menu = GetMenu(hwnd) != nullptr;
   if (adjustForDpi != nullptr) {
-    adjustForDpi(&outer, style, menu, exStyle, static_cast<UINT>(window_->dpi));
+    adjustForDpi(&outer, style, menu, exStyle, static_cast<UINT>(window.dpi));
   } else {
     AdjustWindowRectEx(&outer, style, menu, exStyle);
   }
@@ -226,53 +230,55 @@ void Form::fixWindowSize() {
   }
 }
 
-void Form::Show(const Form* owner) {
-  Load();
-  if (window_ == nullptr) return;
-  HWND hwnd = window_->hwnd;
+void ShowFormWindow(FormWindow& window, FormWindow* owner) {
   // Owned by the owner's window, it stays in front of it (GWLP_HWNDPARENT of a
   // top-level window is its owner).
-  if (owner != nullptr && owner->window_ != nullptr)
-    SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner->window_->hwnd));
-  ShowWindow(hwnd, SW_SHOW);
-  UpdateWindow(hwnd);
+  if (owner != nullptr)
+    SetWindowLongPtrW(window.hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner->hwnd));
+  ShowWindow(window.hwnd, SW_SHOW);
+  UpdateWindow(window.hwnd);
 }
 
-void Form::destroyWindow() {
-  FormWindow* window = window_;
-  window->detach();
+void DestroyFormWindow(FormWindow& window) {
+  window.detach();
   // Also from inside one of the window's own handlers (a press on the about window
   // unloads it): the procedure touches nothing of the window after the handler.
-  DestroyWindow(window->hwnd);
+  DestroyWindow(window.hwnd);
 }
 
-bool Form::Visible() const { return window_ != nullptr && IsWindowVisible(window_->hwnd) != FALSE; }
+// The program's end: the window goes, as it would with the process.
+void ReleaseFormWindow(FormWindow& window) {
+  window.detach();
+  DestroyWindow(window.hwnd);
+}
 
-bool Form::Enabled() const { return window_ != nullptr && IsWindowEnabled(window_->hwnd) != FALSE; }
+bool FormWindowVisible(const FormWindow& window) { return IsWindowVisible(window.hwnd) != FALSE; }
 
-void Form::SetEnabled(bool enabled) {
+bool FormWindowEnabled(const FormWindow& window) { return IsWindowEnabled(window.hwnd) != FALSE; }
+
+void EnableFormWindow(FormWindow& window, bool enabled) {
   // The system then delivers no mouse or keyboard input to the window, its menu
   // bar or its child windows.
-  if (window_ != nullptr) EnableWindow(window_->hwnd, enabled ? TRUE : FALSE);
+  EnableWindow(window.hwnd, enabled ? TRUE : FALSE);
 }
 
-float Form::outerX() const {
+float FormWindowX(const FormWindow& window) {
   RECT outer;
-  GetWindowRect(window_->hwnd, &outer);
-  return win32::gameAt(outer.left, window_->dpi);
+  GetWindowRect(window.hwnd, &outer);
+  return win32::gameAt(outer.left, window.dpi);
 }
 
-float Form::outerY() const {
+float FormWindowY(const FormWindow& window) {
   RECT outer;
-  GetWindowRect(window_->hwnd, &outer);
-  return win32::gameAt(outer.top, window_->dpi);
+  GetWindowRect(window.hwnd, &outer);
+  return win32::gameAt(outer.top, window.dpi);
 }
 
-void Form::moveOuter(float x, float y) {
+void MoveFormWindow(FormWindow& window, float x, float y) {
   // The about window's place, the main window's exact corner and the offset, is
   // rounded here alone, to the nearest window pixel.
-  SetWindowPos(window_->hwnd, nullptr, win32::nearestWindow(x, window_->dpi),
-               win32::nearestWindow(y, window_->dpi), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window.hwnd, nullptr, win32::nearestWindow(x, window.dpi), win32::nearestWindow(y, window.dpi),
+               0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,7 +32,7 @@ T field(const std::uint8_t* at) {
 // rows, each padded to 4 bytes, from the bottom up (or from the top when the
 // height is negative). Anything else is refused, as are rows that would run past
 // the resource's end.
-bool decode(const char* path, win32::Picture& picture) {
+bool decode(const char* path, Picture& picture) {
   HRSRC resource = FindResourceW(win32::instance(), win32::resourceName(path).c_str(), RT_RCDATA);
   if (resource == nullptr) return false;
   HGLOBAL loaded = LoadResource(win32::instance(), resource);
@@ -136,19 +136,13 @@ std::wstring resourceName(const char* path) {
   return name;
 }
 
-const Picture& picture(const char* path) {
-  static std::map<std::string, Picture> pictures;
-  auto it = pictures.find(path);
-  if (it == pictures.end()) {
-    Picture decoded;
-    if (!decode(path, decoded))
-      RaiseError(ErrorNumber::kInvalidPicture, std::string("Invalid picture ") + path);
-    it = pictures.emplace(path, std::move(decoded)).first;
-  }
-  return it->second;
-}
-
 }  // namespace win32
+
+std::shared_ptr<const Picture> DecodePicture(const char* path) {
+  auto decoded = std::make_shared<Picture>();
+  if (!decode(path, *decoded)) return nullptr;
+  return decoded;
+}
 
 PersistentImage::PersistentImage(int imageWidth, int imageHeight, Color background, const char* picture)
     : width(std::max(imageWidth, 1)), height(std::max(imageHeight, 1)) {
@@ -168,7 +162,7 @@ PersistentImage::PersistentImage(int imageWidth, int imageHeight, Color backgrou
   bits = static_cast<std::uint32_t*>(pixels);
   std::fill(bits, bits + std::size_t(width) * std::size_t(height), pixelOf(background));
   if (picture != nullptr) {
-    const win32::Picture& source = win32::picture(picture);
+    const Picture& source = LoadPicture(picture);
     const int columns = std::min(width, source.width);
     for (int y = 0; y < std::min(height, source.height); ++y)
       std::memcpy(bits + std::size_t(y) * std::size_t(width),
@@ -184,12 +178,12 @@ PersistentImage::~PersistentImage() {
   if (bitmap != nullptr) DeleteObject(bitmap);
 }
 
-std::int32_t BitBlt(HDC hDestDC, std::int32_t x, std::int32_t y, std::int32_t nWidth, std::int32_t nHeight,
-                    HDC hSrcDC, std::int32_t xSrc, std::int32_t ySrc, std::int32_t dwRop) {
-  if (dwRop != SRCCOPY || hDestDC == nullptr || hSrcDC == nullptr) return 0;
+std::int32_t CopyBlock(HDC to, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                       HDC from, std::int32_t fromX, std::int32_t fromY) {
   // gdi32's own, between the DIB sections of two persistent images.
-  return ::BitBlt(hDestDC, x, y, nWidth, nHeight, hSrcDC, xSrc, ySrc, static_cast<DWORD>(dwRop)) != FALSE ? 1
-                                                                                                          : 0;
+  return ::BitBlt(to, x, y, width, height, from, fromX, fromY, static_cast<DWORD>(platform::SRCCOPY)) != FALSE
+             ? 1
+             : 0;
 }
 
 }  // namespace platform

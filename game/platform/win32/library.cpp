@@ -58,11 +58,8 @@ HMODULE loadLibrary(const char* library) {
 
 }  // namespace
 
-// The system's loader maps a DLL with the system's own checks, and a library that
-// brings the process down is the system's crash report to make: nothing is tried in
-// advance and nothing said before it.
-void DeclareLibrary(const char* /*library*/) {}
-
+// A library that brings the process down is the system's crash report to make:
+// nothing is said before it.
 LibraryCall::LibraryCall(const char* /*library*/, const char* /*function*/) noexcept
     : outerLibrary_(nullptr), outerFunction_(nullptr) {}
 

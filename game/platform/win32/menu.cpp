@@ -8,9 +8,10 @@
 
 namespace platform {
 
-MenuItem::MenuItem(FormWindow& window, MenuItem* parent, const char* caption, std::function<void()> click)
-    : native_(std::make_unique<Native>()), click_(std::move(click)) {
-  Native& item = *native_;
+MenuItem::Native* NewMenuItem(MenuItem& menuItem, FormWindow& window, MenuItem::Native* parent,
+                              const char* caption) {
+  auto* native = new MenuItem::Native;
+  MenuItem::Native& item = *native;
   item.window = &window;
   const std::wstring text = win32::widen(caption);
   if (parent == nullptr) {
@@ -22,32 +23,35 @@ MenuItem::MenuItem(FormWindow& window, MenuItem* parent, const char* caption, st
     win32::keepCaptionReadable(window.hwnd, item.menu, item.position, text);
     DrawMenuBar(window.hwnd);
   } else {
-    item.menu = parent->native_->ownSubmenu();
+    item.menu = parent->ownSubmenu();
     item.position = static_cast<UINT>(GetMenuItemCount(item.menu));
-    item.id = window.addCommand(this);
+    item.id = window.addCommand(&menuItem);
     AppendMenuW(item.menu, MF_STRING, item.id, text.c_str());
     win32::keepCaptionReadable(window.hwnd, item.menu, item.position, text);
   }
+  return native;
 }
 
-MenuItem::~MenuItem() {
+void DeleteMenuItem(MenuItem::Native* native) {
   // The menus themselves go with the window, which destroys them.
-  if (native_->id != 0) native_->window->removeCommand(native_->id);
+  if (native->id != 0) native->window->removeCommand(native->id);
+  delete native;
 }
 
-void MenuItem::SetChecked(bool checked) {
-  checked_ = checked;
-  CheckMenuItem(native_->menu, native_->position, MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
+void MarkMenuItem(MenuItem::Native& native, bool checked) {
+  CheckMenuItem(native.menu, native.position, MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-std::string MenuItem::Caption() const {
-  const int length = GetMenuStringW(native_->menu, native_->position, nullptr, 0, MF_BYPOSITION);
+std::string MenuItemCaption(const MenuItem::Native& native) {
+  const int length = GetMenuStringW(native.menu, native.position, nullptr, 0, MF_BYPOSITION);
   std::vector<wchar_t> text(static_cast<std::size_t>(length > 0 ? length + 1 : 1), L'\0');
-  GetMenuStringW(native_->menu, native_->position, text.data(), static_cast<int>(text.size()), MF_BYPOSITION);
+  GetMenuStringW(native.menu, native.position, text.data(), static_cast<int>(text.size()), MF_BYPOSITION);
   return win32::narrow(text.data());
 }
 
-void MenuItem::AddSeparator() { AppendMenuW(native_->ownSubmenu(), MF_SEPARATOR, 0, nullptr); }
+void AddMenuSeparator(MenuItem::Native& native) {
+  AppendMenuW(native.ownSubmenu(), MF_SEPARATOR, 0, nullptr);
+}
 
 HMENU MenuItem::Native::ownSubmenu() {
   if (submenu == nullptr) {

@@ -2,7 +2,6 @@
 #include "platform/picture_box.h"
 
 #include "backend_objects.h"
-#include "platform/runtime.h"
 
 namespace platform {
 
@@ -57,8 +56,10 @@ std::int16_t shiftCode(WPARAM wParam) {
 
 }  // namespace win32
 
-Surface::Surface(PictureBox* box, HWND parent, const PictureBoxDesign& design, int dpi)
+Surface::Surface(PictureBox* box, PersistentImage* image, HWND parent, const PictureBoxDesign& design,
+                 int dpi)
     : box_(box),
+      image_(image),
       left_(design.left),
       top_(design.top),
       width_(design.width),
@@ -85,7 +86,7 @@ LRESULT CALLBACK Surface::procedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_ERASEBKGND:
       return 1;  // the image covers the whole surface
     case WM_PAINT:
-      win32::show(hwnd, self->box_ != nullptr ? self->box_->image_.get() : nullptr, self->dpi_);
+      win32::show(hwnd, self->image_, self->dpi_);
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
@@ -95,9 +96,27 @@ LRESULT CALLBACK Surface::procedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_CAPTURECHANGED:
       self->down_ = false;
       return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+      // A surface has the focus only for a screen reader's sake: the keys, the
+      // menus' among them, are its form's window's.
+      return SendMessageW(GetAncestor(hwnd, GA_ROOT), message, wParam, lParam);
+    case WM_SETFOCUS:
+      win32::accessibleFocusGained(hwnd);
+      return 0;
+    case WM_GETOBJECT: {
+      LRESULT result = 0;
+      if (win32::accessibleObject(hwnd, wParam, lParam, result)) return result;
+      break;
+    }
     case WM_NCDESTROY:
+      win32::forgetAccessible(hwnd);
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-      if (self->box_ != nullptr) self->box_->surface_ = nullptr;
+      if (self->box_ != nullptr) SurfaceGone(*self->box_);
       delete self;
       return DefWindowProcW(hwnd, message, wParam, lParam);
     default:
@@ -135,30 +154,30 @@ void Surface::released(LPARAM lParam) {
   if (click && box_ != nullptr && box_->Click) box_->Click();
 }
 
-PictureBox::PictureBox(const PictureBoxDesign& design, FormWindow& window, PictureBox* parent)
-    : image_(
-          std::make_unique<PersistentImage>(design.width, design.height, design.backColor, design.picture)) {
-  HWND parentWindow = parent != nullptr && parent->surface_ != nullptr ? parent->surface_->hwnd : window.hwnd;
-  surface_ = new Surface(this, parentWindow, design, window.dpi);
+PersistentImage* NewImage(const PictureBoxDesign& design) {
+  return new PersistentImage(design.width, design.height, design.backColor, design.picture);
 }
 
-PictureBox::~PictureBox() {
-  // The child window belongs to its form's window and goes with it.
-  if (surface_ != nullptr) surface_->detach();
+void DeleteImage(PersistentImage* image) { delete image; }
+
+HDC ImageDC(PersistentImage& image) { return image.dc; }
+
+Surface* NewSurface(PictureBox& box, PersistentImage& image, const PictureBoxDesign& design,
+                    FormWindow& window, Surface* parent) {
+  return new Surface(&box, &image, parent != nullptr ? parent->hwnd : window.hwnd, design, window.dpi);
 }
 
-HDC PictureBox::hDC() { return image_->dc; }
+// The child window belongs to its form's window and goes with it.
+void DetachSurface(Surface& surface) { surface.detach(); }
 
-void PictureBox::Refresh() {
-  if (surface_ != nullptr) RedrawWindow(surface_->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+void PresentSurface(Surface& surface) {
+  RedrawWindow(surface.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-bool PictureBox::Visible() const {
-  return surface_ != nullptr && (GetWindowLongW(surface_->hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+bool SurfaceVisible(const Surface& surface) {
+  return (GetWindowLongW(surface.hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-void PictureBox::SetVisible(bool visible) {
-  if (surface_ != nullptr) ShowWindow(surface_->hwnd, visible ? SW_SHOWNA : SW_HIDE);
-}
+void ShowSurface(Surface& surface, bool visible) { ShowWindow(surface.hwnd, visible ? SW_SHOWNA : SW_HIDE); }
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "backend_objects.h"
-#include "platform/backend.h"
 
 namespace platform {
 

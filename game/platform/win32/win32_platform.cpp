@@ -6,23 +6,23 @@
 namespace platform::win32 {
 
 HWND windowOf(const Form& form) {
-  const FormWindow* window = BackendAccess::window(form);
+  const FormWindow* window = WindowOf(form);
   return window != nullptr ? window->hwnd : nullptr;
 }
 
 HWND windowOf(const PictureBox& box) {
-  const Surface* surface = BackendAccess::surface(box);
+  const Surface* surface = SurfaceOf(box);
   return surface != nullptr ? surface->hwnd : nullptr;
 }
 
 MenuPlace placeOf(const MenuItem& item) {
-  const auto& native = BackendAccess::native(item);
+  const auto& native = NativeOf(item);
   return {native.menu, native.position};
 }
 
-UINT commandOf(const MenuItem& item) { return BackendAccess::native(item).id; }
+UINT commandOf(const MenuItem& item) { return NativeOf(item).id; }
 
-HWND windowOf(const MenuItem& item) { return BackendAccess::native(item).window->hwnd; }
+HWND windowOf(const MenuItem& item) { return NativeOf(item).window->hwnd; }
 
 int dpiOf(HWND window) {
   auto* form =
@@ -31,12 +31,12 @@ int dpiOf(HWND window) {
 }
 
 PictureView pictureOf(const char* path) {
-  const Picture& decoded = picture(path);
+  const Picture& decoded = LoadPicture(path);
   return {decoded.width, decoded.height, decoded.pixels.data()};
 }
 
 int dpiOf(const Form& form) {
-  const FormWindow* window = BackendAccess::window(form);
+  const FormWindow* window = WindowOf(form);
   return window != nullptr ? window->dpi : 96;
 }
 
