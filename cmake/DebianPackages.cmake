@@ -22,6 +22,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The binaries without the sections that a plain strip leaves in them.
 set(CPACK_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianStrip.cmake)
+# The packages' own members as the builder's umask does not decide them.
+set(CPACK_POST_BUILD_SCRIPTS ${TESSELIN_NORMALISE_PACKAGES})
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME tesselin)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
@@ -56,6 +58,7 @@ foreach(control shlibs symbols triggers)
   list(APPEND CPACK_DEBIAN_ENGINE_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/${control})
 endforeach()
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/debian/CPackProjectConfig.cmake CONTENT "
+include(\"${TESSELIN_CPACK_EPOCH_FILE}\")
 set(TESSELIN_ENGINE_FILE \"$<TARGET_FILE:Gravcol>\")
 set(TESSELIN_SHLIBDEPS_DIR \"${PROJECT_BINARY_DIR}/debian/shlibdeps\")
 include(\"${CMAKE_CURRENT_LIST_DIR}/DebianEngineDepends.cmake\")

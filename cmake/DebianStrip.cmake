@@ -17,3 +17,13 @@ foreach(file ${staged})
     endif()
   endif()
 endforeach()
+
+# And every staged folder 0755, whatever the builder's umask made it: the packages'
+# folders are the same for every builder.
+file(GLOB_RECURSE folders LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
+foreach(folder ${folders})
+  if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}")
+    file(CHMOD "${folder}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                       WORLD_READ WORLD_EXECUTE)
+  endif()
+endforeach()

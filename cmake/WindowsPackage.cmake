@@ -7,10 +7,13 @@ install(TARGETS Tesselin RUNTIME DESTINATION . COMPONENT player)
 install(FILES $<TARGET_FILE:Gravcol> DESTINATION . COMPONENT player)
 # Both go out stripped. Tesselin.exe is linked with -s already; the build keeps
 # Gravcol.dll whole for debuggers, but a player needs neither its symbols nor the
-# debug sections that the static C and C++ runtimes bring into it.
+# debug sections that the static C and C++ runtimes bring into it. strip writes a
+# time into the PE header, SOURCE_DATE_EPOCH's or else the current one: 0, as the
+# linker leaves it, keeps the files the same from one commit to the next.
 install(CODE "
   foreach(file Tesselin.exe Gravcol.dll)
-    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\"
+    execute_process(COMMAND \"${CMAKE_COMMAND}\" -E env SOURCE_DATE_EPOCH=0
+                            \"${CMAKE_STRIP}\" --strip-all \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\"
       COMMAND_ERROR_IS_FATAL ANY)
   endforeach()" COMPONENT player)
 # The read-me with Windows line ends, which every Windows editor shows as lines.
@@ -39,4 +42,8 @@ set(CPACK_PACKAGE_FILE_NAME ${TESSELIN_ARCHIVE_NAME})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+# The members' times are the sources' (cmake/Reproducible.cmake), and the archive is
+# written again without what the build folder and its owner would add to it.
+set(CPACK_PROJECT_CONFIG_FILE ${TESSELIN_CPACK_EPOCH_FILE})
+set(CPACK_POST_BUILD_SCRIPTS ${TESSELIN_NORMALISE_PACKAGES})
 include(CPack)

@@ -70,10 +70,12 @@ bool FormWindowVisible(const FormWindow& window);
 bool FormWindowEnabled(const FormWindow& window);
 void EnableFormWindow(FormWindow& window, bool enabled);
 // Left, Top, SetLeft and SetTop of a loaded form: the outer top-left corner on the
-// screen, in pixels.
-int FormWindowX(const FormWindow& window);
-int FormWindowY(const FormWindow& window);
-void MoveFormWindow(FormWindow& window, int x, int y);
+// screen, in pixels, fractional where a pixel of the screen is a fraction of one of
+// the game's: a window placed relative to another is then rounded once, to the
+// screen's pixel, not first to the game's.
+float FormWindowX(const FormWindow& window);
+float FormWindowY(const FormWindow& window);
+void MoveFormWindow(FormWindow& window, float x, float y);
 // Calls back: FormMouseDown on a press of the left, right or middle button on the
 // client area outside any surface; FormKeyDown for a key pressed while the window is
 // the active one and enabled, once per press (not for the repeats of a held key),

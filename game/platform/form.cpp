@@ -76,22 +76,16 @@ void Form::SetEnabled(bool enabled) {
   if (window_ != nullptr) EnableFormWindow(*window_, enabled);
 }
 
-float Form::Left() const {
-  return window_ != nullptr ? static_cast<float>(FormWindowX(*window_)) * kTwipsPerPixel : 0.0f;
-}
+float Form::Left() const { return window_ != nullptr ? FormWindowX(*window_) * kTwipsPerPixel : 0.0f; }
 
-float Form::Top() const {
-  return window_ != nullptr ? static_cast<float>(FormWindowY(*window_)) * kTwipsPerPixel : 0.0f;
-}
+float Form::Top() const { return window_ != nullptr ? FormWindowY(*window_) * kTwipsPerPixel : 0.0f; }
 
 void Form::SetLeft(float twips) {
-  if (window_ != nullptr)
-    MoveFormWindow(*window_, RoundToInt32(twips / kTwipsPerPixel), FormWindowY(*window_));
+  if (window_ != nullptr) MoveFormWindow(*window_, twips / kTwipsPerPixel, FormWindowY(*window_));
 }
 
 void Form::SetTop(float twips) {
-  if (window_ != nullptr)
-    MoveFormWindow(*window_, FormWindowX(*window_), RoundToInt32(twips / kTwipsPerPixel));
+  if (window_ != nullptr) MoveFormWindow(*window_, FormWindowX(*window_), twips / kTwipsPerPixel);
 }
 
 PictureBox* Form::AddPictureBox(const PictureBoxDesign& design, PictureBox* parent) {

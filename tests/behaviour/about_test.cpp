@@ -20,8 +20,10 @@ TEST_F(AboutTest, OpensFramelessOverTheMainWindowWhereverItStands) {
     driver::settle();
     EXPECT_EQ(driver::outerRect(form2()), (driver::Rect{main.x + 13, main.y + 72, 171, 150}))
         << corner.x << ", " << corner.y;
-    EXPECT_EQ(form2().Left(), window().Left() + 195.0f);  // 13 pixels in twips
-    EXPECT_EQ(form2().Top(), window().Top() + 1080.0f);   // 72 pixels
+    // 200 and 1080 twips, rounded once to the screen's pixel: 13 and 72 pixels at
+    // 100 %, 20 and 108 screen pixels at 150 % (win32_test.cpp checks them there).
+    EXPECT_NEAR(form2().Left(), window().Left() + 200.0f, 7.5f);
+    EXPECT_NEAR(form2().Top(), window().Top() + 1080.0f, 7.5f);
     // Window and client area are the same: no title bar, no border.
     EXPECT_EQ(driver::clientRect(form2()), (driver::Rect{0, 0, 171, 150}));
     const driver::Frame frame = driver::frame(form2());

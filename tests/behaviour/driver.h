@@ -88,8 +88,9 @@ inline int digitOf(Key key) {
 // front at that point gets them, and nothing arrives while the window is disabled.
 void click(const platform::PictureBox& box, float x, float y, Button button = Button::kLeft);
 // The step between the positions that a press on the surface can arrive at, in the
-// game's pixels: 0 where any fraction can (Qt), 1 where the window system counts
-// whole pixels (Windows at 96 DPI), 0.5 where it counts halves (192 DPI).
+// game's pixels: 0 where any fraction can (Qt at whole ratios), 1 where a press
+// counts whole pixels (Windows at 96 DPI, and both between whole ratios, where a
+// press reports the image pixel it shows), 0.5 where it counts halves (192 DPI).
 float pressResolution(const platform::PictureBox& box);
 // The same on the client area of a window.
 void click(const platform::Form& form, int x, int y, Button button = Button::kLeft);

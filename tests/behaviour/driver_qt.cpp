@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -111,7 +112,11 @@ void click(const platform::PictureBox& box, float x, float y, Button button) {
   clickWidget(platform::qt::widgetOf(box), QPointF(x, y), button);
 }
 
-float pressResolution(const platform::PictureBox&) { return 0.0f; }
+float pressResolution(const platform::PictureBox& box) {
+  // Between whole ratios a press reports the whole image pixel it shows.
+  const qreal ratio = platform::qt::widgetOf(box)->devicePixelRatioF();
+  return ratio == std::floor(ratio) ? 0.0f : 1.0f;
+}
 
 void click(const platform::Form& form, int x, int y, Button button) {
   QMainWindow* window = mainWindow(form);
@@ -289,10 +294,11 @@ Image presented(const platform::PictureBox& box) {
   QImage logical(widget->size(), QImage::Format_RGB32);
   for (int y = 0; y < logical.height(); ++y)
     for (int x = 0; x < logical.width(); ++x)
-      // In the middle of the device pixels that show it: at ratios between whole
-      // numbers a pixel's first device pixel may belong to its neighbour.
+      // The first device pixel whose corner lies in it: between whole ratios each
+      // device pixel shows the pixel its corner lies in, as a press there finds it.
       logical.setPixel(x, y,
-                       shown.pixel(static_cast<int>((x + 0.5) * ratio), static_cast<int>((y + 0.5) * ratio)));
+                       shown.pixel(static_cast<int>(std::ceil(x * ratio - 1e-6)),
+                                   static_cast<int>(std::ceil(y * ratio - 1e-6))));
   return toImage(logical);
 }
 

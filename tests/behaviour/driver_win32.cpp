@@ -190,10 +190,11 @@ Rgb rgbOf(std::uint32_t word) {
           static_cast<std::uint8_t>(word)};
 }
 
+// The corner and the size each in game pixels: a window whose corner lies between
+// two game pixels keeps its size.
 Rect scaled(RECT r, int dpi) {
   using platform::win32::toGame;
-  return {toGame(r.left, dpi), toGame(r.top, dpi), toGame(r.right, dpi) - toGame(r.left, dpi),
-          toGame(r.bottom, dpi) - toGame(r.top, dpi)};
+  return {toGame(r.left, dpi), toGame(r.top, dpi), toGame(r.right - r.left, dpi), toGame(r.bottom - r.top, dpi)};
 }
 
 // Whether a window entered the system's menu mode since menuBarActive last asked:

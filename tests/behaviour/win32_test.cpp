@@ -4,8 +4,10 @@
 // program's icon.
 #include "win32_platform.h"
 // after win32_platform.h, which brings <windows.h>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixture.h"
@@ -131,6 +133,28 @@ TEST_F(Win32WindowTest, NoTaskbarButtonOfItsOwn) {
   EXPECT_NE(GetWindowLongW(about, GWL_STYLE) & WS_POPUP, 0);
 }
 
+// The about window opens 200 twips right of and 1080 twips below the main window's
+// corner wherever that stands, on whatever window pixel: the sum of the exact
+// corner and the offset is rounded once, to the nearest window pixel (at 96 DPI 13
+// and 72 pixels, at 150 % 20 and 108, at 250 % 33 and 180).
+TEST_F(Win32WindowTest, AboutWindowPlacedFromTheExactCorner) {
+  HWND main = platform::win32::windowOf(window());
+  const int dpi = platform::win32::dpiOf(window());
+  const int right = static_cast<int>(std::lround(200.0 * dpi / 1440.0));
+  const int down = static_cast<int>(std::lround(1080.0 * dpi / 1440.0));
+  for (const POINT corner : {POINT{0, 0}, POINT{301, 157}, POINT{58, 443}, POINT{777, 13}}) {
+    SetWindowPos(main, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    driver::settle();
+    choose(window().M_H_ver);
+    RECT about;
+    GetWindowRect(platform::win32::windowOf(form2()), &about);
+    EXPECT_EQ(about.left, corner.x + right) << corner.x << ", " << corner.y << " at " << dpi;
+    EXPECT_EQ(about.top, corner.y + down) << corner.x << ", " << corner.y << " at " << dpi;
+    driver::click(form2(), 80, 70);
+    ASSERT_FALSE(form2().Loaded());
+  }
+}
+
 // The icon's images are PNG files in the resources: the system must make icons of
 // the sizes it asks for from them.
 TEST_F(Win32WindowTest, IconsOfTheSystemsSizes) {
@@ -156,7 +180,8 @@ TEST_F(Win32WindowTest, IconsOfTheSystemsSizes) {
 
 // On a screen of 144 or 192 DPI (the later runs of these tests) the windows are
 // laid out at 1.5 or 2 times their size, and every window pixel of the board shows
-// one pixel of its image, never a blend: at 192 DPI each a crisp 2 x 2 square.
+// one pixel of its image, never a blend: at 192 DPI each a crisp 2 x 2 square, and
+// at every density window pixel x the image pixel toGame(x), where a press lands.
 TEST_F(Win32WindowTest, HighDensityShowsEveryPixelUnsmoothed) {
   HWND main = platform::win32::windowOf(window());
   const int dpi = platform::win32::dpiOf(window());
@@ -188,22 +213,65 @@ TEST_F(Win32WindowTest, HighDensityShowsEveryPixelUnsmoothed) {
   for (int y = 0; y < client.bottom; ++y) {
     for (int x = 0; x < client.right; ++x) {
       const COLORREF shown = GetPixel(screen, x, y);
-      // The image pixel under this one, stretched over the surface; between whole
-      // factors the system's rounding may give a neighbour.
-      const int gx = x * image.width / client.right, gy = y * image.height / client.bottom;
-      const int slack = dpi % 96 != 0 ? 1 : 0;
-      bool found = false;
-      for (int dy = -slack; dy <= slack && !found; ++dy)
-        for (int dx = -slack; dx <= slack && !found; ++dx) {
-          const int px = gx + dx, py = gy + dy;
-          if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
-          const driver::Rgb want = image.at(px, py);
-          found = shown == RGB(want.red, want.green, want.blue);
-        }
-      ASSERT_TRUE(found) << x << ", " << y << " shows a colour of no pixel near it";
+      const driver::Rgb want = image.at(platform::win32::toGame(x, dpi), platform::win32::toGame(y, dpi));
+      ASSERT_EQ(shown, RGB(want.red, want.green, want.blue)) << x << ", " << y;
     }
   }
   ReleaseDC(board, screen);
+}
+
+// Drawn as pressed: every window column and row of the board, across its edges and
+// the cells' borders, is pressed, and the press must land on the image pixel that
+// the window pixel shows. The board's image is painted with a colour of its own for
+// each pixel, so that the screen names the pixel it shows. Run at every density of
+// these tests, among them 120 and 168 DPI (125 and 175 %), where the screen's
+// columns are of two widths.
+TEST_F(Win32WindowTest, PressLandsOnThePixelShown) {
+  platform::PictureBox& box = *window().Main_PB;
+  HWND board = platform::win32::windowOf(box);
+  const int dpi = platform::win32::dpiOf(board);
+  const driver::Image image = boardImage();
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) SetPixelV(box.hDC(), x, y, RGB(x, y, 0x5A));
+  box.Refresh();
+  std::vector<std::pair<float, float>> presses;
+  const platform::MouseHandler game = box.MouseDown;
+  box.MouseDown = [&presses](std::int16_t&, std::int16_t&, float& x, float& y) {
+    presses.emplace_back(x, y);
+  };
+  RECT client;
+  GetClientRect(board, &client);
+  HDC screen = GetDC(board);
+  // Along a row through the middle of a cell and down a column likewise, then along
+  // the board's top edge and down its left edge.
+  const int middle = platform::win32::toWindow(15 + 20 * 3, dpi);
+  for (const int across : {middle, platform::win32::toWindow(5, dpi)}) {
+    for (int x = 0; x < client.right; ++x) {
+      const COLORREF shown = GetPixel(screen, x, across);
+      presses.clear();
+      SendMessageW(board, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, across));
+      SendMessageW(board, WM_LBUTTONUP, 0, MAKELPARAM(x, across));
+      ASSERT_EQ(presses.size(), 1u);
+      EXPECT_EQ(static_cast<int>(presses[0].first), GetRValue(shown))
+          << "window column " << x << " at " << dpi;
+      EXPECT_EQ(static_cast<int>(presses[0].second), GetGValue(shown))
+          << "window column " << x << " at " << dpi;
+    }
+    for (int y = 0; y < client.bottom; ++y) {
+      const COLORREF shown = GetPixel(screen, across, y);
+      presses.clear();
+      SendMessageW(board, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(across, y));
+      SendMessageW(board, WM_LBUTTONUP, 0, MAKELPARAM(across, y));
+      ASSERT_EQ(presses.size(), 1u);
+      EXPECT_EQ(static_cast<int>(presses[0].first), GetRValue(shown)) << "window row " << y << " at " << dpi;
+      EXPECT_EQ(static_cast<int>(presses[0].second), GetGValue(shown)) << "window row " << y << " at " << dpi;
+    }
+  }
+  ReleaseDC(board, screen);
+  box.MouseDown = game;
+  // The screen's last column and row show the image's last: none is cut off.
+  EXPECT_EQ(platform::win32::toGame(client.right - 1, dpi), image.width - 1);
+  EXPECT_EQ(platform::win32::toGame(client.bottom - 1, dpi), image.height - 1);
 }
 
 }  // namespace

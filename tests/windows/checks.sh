@@ -43,7 +43,9 @@ start_tesselin() {
   # Not through a shell function: $! must be the process that the trap ends.
   bash "$here/wine_session.sh" run "$session" wine Tesselin.exe >"$2" 2>&1 &
   program=$!
-  trap 'kill $program 2>/dev/null || true; wait $program 2>/dev/null || true' EXIT
+  # At the end every process of the prefix goes, the services that Wine started
+  # with the program too.
+  trap 'kill $program 2>/dev/null || true; wait $program 2>/dev/null || true; run wineserver -k 2>/dev/null || true' EXIT
   window=$(run timeout 60 xdotool search --sync --onlyvisible --name '^Tesselin Game$' | head -1)
   eval "$(run xdotool getwindowgeometry --shell "$window")"
 }

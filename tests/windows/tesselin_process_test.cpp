@@ -222,6 +222,81 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"LibraryOnlyInTheCurrentFolder", nullptr, L".", 0, "48", "Gravcol"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// How a player answers the box, with real input through the system: a key, or a
+// click on its button.
+enum class Answer { kReturn, kEscape, kClick };
+
+void PrintTo(Answer answer, std::ostream* out) {
+  *out << (answer == Answer::kReturn ? "Return" : answer == Answer::kEscape ? "Escape" : "Click");
+}
+
+void press(WORD key) {
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = input[1].ki.wVk = key;
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
+// The pointer moved to a point of the screen, and its left button pressed and
+// released there as a hand does it: a moment apart, once the pointer is there.
+void clickAt(POINT at) {
+  for (const DWORD action : {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | action;
+    SendInput(1, &input, sizeof input);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+class ErrorBoxTest : public ::testing::TestWithParam<Answer> {};
+
+// The box of a damaged engine (a file cut to 64 bytes) is in front with the
+// keyboard's focus on its button, so that Return and Escape close it as a click on
+// the button does; the program then ends with status 1.
+TEST_P(ErrorBoxTest, ClosesByReturnEscapeOrClick) {
+  ScratchFolder program;
+  program.copy(binaryFolder() + L"\\Tesselin.exe", L"Tesselin.exe");
+  program.copy(binaryFolder() + L"\\Gravcol.dll", L"Gravcol.dll");
+  program.cut(L"Gravcol.dll", 64);
+  Process process(program.path() + L"\\Tesselin.exe", L"", program.path());
+  ASSERT_TRUE(process.started());
+  HWND box = waitForWindow(process.id(), L"Tesselin", L"#32770", 30);
+  ASSERT_NE(box, nullptr) << "no message box";
+  // The keys go where the system's focus is: the box has to take it by itself.
+  for (int i = 0; i < 100 && GetForegroundWindow() != box; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(GetForegroundWindow(), box) << "the box is not in front";
+  switch (GetParam()) {
+    case Answer::kReturn:
+      press(VK_RETURN);
+      break;
+    case Answer::kEscape:
+      press(VK_ESCAPE);
+      break;
+    case Answer::kClick: {
+      RECT button{};
+      ASSERT_TRUE(GetWindowRect(GetDlgItem(box, IDOK), &button));
+      clickAt({(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+      break;
+    }
+  }
+  // (Its output can be read only once it has ended.)
+  ASSERT_EQ(process.wait(30), 1) << "the box is still open";
+  EXPECT_NE(process.output().find("run-time error 48"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ErrorBoxTest,
+                         ::testing::Values(Answer::kReturn, Answer::kEscape, Answer::kClick),
+                         [](const auto& info) {
+                           return info.param == Answer::kReturn   ? std::string("Return")
+                                  : info.param == Answer::kEscape ? std::string("Escape")
+                                                                  : std::string("Click");
+                         });
+
 struct EndCase {
   const wchar_t* then;
   const char* expected;  // a line the probe writes on its way

@@ -7,6 +7,8 @@
 #                                  the X server, map Wine's UI fonts to a CJK font
 #   wine_session.sh run DIR CMD..  run CMD (wine PROGRAM.exe ..., xdotool, a script)
 #                                  with the session's WINEPREFIX and DISPLAY
+#   wine_session.sh test DIR CMD.. the same for a test: then end every process of
+#                                  the prefix (wineserver -k) and answer CMD's status
 #   wine_session.sh stop DIR       end the session's wineserver and X server
 #
 # WINEARCH (win32 or win64) chooses the prefix's kind when it is made;
@@ -73,6 +75,17 @@ run)
   display
   exec "$@"
   ;;
+test)
+  # The services that Wine starts with a program (services.exe, explorer.exe,
+  # rpcss.exe) inherit its output, which is the test's pipe to ctest, and outlive
+  # it: ctest would wait for them. They are ended with the test.
+  display
+  status=0
+  "$@" || status=$?
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  exit $status
+  ;;
 stop)
   display
   wineserver -k 2>/dev/null || true
@@ -83,7 +96,7 @@ stop)
   rm -f "$dir/display"
   ;;
 *)
-  echo "usage: $0 start|run|stop DIR [COMMAND...]" >&2
+  echo "usage: $0 start|run|test|stop DIR [COMMAND...]" >&2
   exit 2
   ;;
 esac

@@ -15,6 +15,8 @@
 
 #include "platform/backend.h"
 
+class QMouseEvent;
+
 namespace platform {
 
 struct DeviceContext {
@@ -62,10 +64,25 @@ std::int16_t shiftCode(Qt::KeyboardModifiers modifiers);
 // a key the form has no code for, which Qt then handles as it would.
 bool deliverKey(Form& form, const QKeyEvent& event);
 
-// Presents the image at the widget's logical size. On a screen with more than one
-// device pixel to the logical pixel it is enlarged with nearest-neighbour sampling,
-// which keeps every picture pixel a crisp square.
+// Presents the image at the widget's logical size. On a screen with a whole number
+// of device pixels to the logical pixel Qt enlarges it nearest-neighbour, every
+// picture pixel a crisp square; between whole ratios the program scales it itself
+// to the device pixels, each showing the image pixel a press there lands on.
 void presentImage(QWidget* widget, const QImage& image);
+// Where a press at `position` of a widget that presentImage paints lies in the
+// image's pixels.
+QPointF pressedPixel(const QWidget* widget, QPointF position);
+// Between whole ratios: the widget that paints the device pixel of a press at
+// `position` of `receiver`, and the press's place in it.
+struct PressTarget {
+  QWidget* widget;
+  QPointF position;
+};
+PressTarget painterOfPress(QWidget* receiver, QPointF position);
+// A press (and its release) handed on to the widget that paints its device pixel,
+// where that is not the receiver: true if it was handed on.
+bool forwardPress(QWidget* receiver, QMouseEvent* event);
+bool forwardRelease(QWidget* receiver, QMouseEvent* event);
 
 inline QColor toQColor(Color c) { return QColor(c.red, c.green, c.blue); }
 

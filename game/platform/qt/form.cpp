@@ -37,9 +37,16 @@ class ClientArea final : public QWidget {
   void paintEvent(QPaintEvent*) override { presentImage(this, image_); }
   void mousePressEvent(QMouseEvent* event) override {
     event->accept();
+    // At an edge of a surface between whole ratios the surface may paint the
+    // pressed device pixel: the press is the surface's.
+    if (forwardPress(this, event)) return;
     lastPressed() = this;
     // Only the left, right and middle buttons press; side buttons do nothing.
     if (pressed && buttonCode(event->button()) != 0) pressed(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    event->accept();
+    forwardRelease(this, event);
   }
   // The second press of a double-click, which Qt would hand on as one more press:
   // its first press has raised MouseDown already, and nothing handles double-clicks.
@@ -131,9 +138,10 @@ FormWindow* NewFormWindow(Form& form, const WindowDesign& design) {
   }
   auto* client = new ClientArea(window, background);
   client->setFixedSize(design.clientWidth, design.clientHeight);
-  client->pressed = [&form](QMouseEvent* event) {
+  client->pressed = [&form, window](QMouseEvent* event) {
+    const QPointF at = pressedPixel(window->centralWidget(), event->position());
     FormMouseDown(form, buttonCode(event->button()), shiftCode(event->modifiers()),
-                  static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
+                  static_cast<float>(at.x()), static_cast<float>(at.y()));
   };
   window->setCentralWidget(client);
 
@@ -205,10 +213,10 @@ bool FormWindowEnabled(const FormWindow& window) { return window.isEnabled(); }
 
 void EnableFormWindow(FormWindow& window, bool enabled) { window.setEnabled(enabled); }
 
-int FormWindowX(const FormWindow& window) { return window.frameGeometry().x(); }
+float FormWindowX(const FormWindow& window) { return static_cast<float>(window.frameGeometry().x()); }
 
-int FormWindowY(const FormWindow& window) { return window.frameGeometry().y(); }
+float FormWindowY(const FormWindow& window) { return static_cast<float>(window.frameGeometry().y()); }
 
-void MoveFormWindow(FormWindow& window, int x, int y) { window.move(x, y); }
+void MoveFormWindow(FormWindow& window, float x, float y) { window.move(RoundToInt32(x), RoundToInt32(y)); }
 
 }  // namespace platform

@@ -97,11 +97,13 @@ void EnableFormWindow(FormWindow& window, bool enabled) {
   tesselin_window_enable(window.id, enabled ? 1 : 0);
 }
 
-int FormWindowX(const FormWindow& window) { return tesselin_window_x(window.id); }
+float FormWindowX(const FormWindow& window) { return static_cast<float>(tesselin_window_x(window.id)); }
 
-int FormWindowY(const FormWindow& window) { return tesselin_window_y(window.id); }
+float FormWindowY(const FormWindow& window) { return static_cast<float>(tesselin_window_y(window.id)); }
 
-void MoveFormWindow(FormWindow& window, int x, int y) { tesselin_window_move(window.id, x, y); }
+void MoveFormWindow(FormWindow& window, float x, float y) {
+  tesselin_window_move(window.id, RoundToInt32(x), RoundToInt32(y));
+}
 
 }  // namespace platform
 

@@ -161,11 +161,14 @@ float pressAt(int window, int dpi);
 // build names the resources the same way; each holds the picture as a BMP.
 std::wstring resourceName(const char* path);
 
-// Paints the image over `width` x `height` pixels of `target` from its top-left
-// corner, nearest-neighbour: at 96 DPI a plain copy.
-void present(HDC target, const PersistentImage& image, int width, int height);
-// Answers WM_PAINT: the image (if any) presented over the window's client area.
-void paint(HWND window, const PersistentImage* image);
+// A window coordinate in the game's pixels, fractional between the game's pixels;
+// and a fractional game coordinate at the nearest window pixel (screen.cpp).
+float gameAt(int window, int dpi);
+int nearestWindow(float game, int dpi);
+// Answers WM_PAINT: the image (if any) over the window's client area at the DPI,
+// window pixel x showing image pixel toGame(x), never smoothed: at 96 DPI a plain
+// copy, at 200 % every image pixel a 2 x 2 square.
+void show(HWND window, const PersistentImage* image, int dpi);
 
 // The object that a window of the backend stands for (a FormWindow or a Surface),
 // for its window procedure: passed to CreateWindowExW as the creation parameter, it

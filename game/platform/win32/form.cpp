@@ -73,7 +73,7 @@ LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_ERASEBKGND:
       return 1;  // the picture covers the whole client area
     case WM_PAINT:
-      win32::paint(hwnd, self->background.get());
+      win32::show(hwnd, self->background.get(), self->dpi);
       return 0;
     case WM_COMMAND:
       if (HIWORD(wParam) == 0 && lParam == 0) {
@@ -262,21 +262,23 @@ void EnableFormWindow(FormWindow& window, bool enabled) {
   EnableWindow(window.hwnd, enabled ? TRUE : FALSE);
 }
 
-int FormWindowX(const FormWindow& window) {
+float FormWindowX(const FormWindow& window) {
   RECT outer;
   GetWindowRect(window.hwnd, &outer);
-  return win32::toGame(outer.left, window.dpi);
+  return win32::gameAt(outer.left, window.dpi);
 }
 
-int FormWindowY(const FormWindow& window) {
+float FormWindowY(const FormWindow& window) {
   RECT outer;
   GetWindowRect(window.hwnd, &outer);
-  return win32::toGame(outer.top, window.dpi);
+  return win32::gameAt(outer.top, window.dpi);
 }
 
-void MoveFormWindow(FormWindow& window, int x, int y) {
-  SetWindowPos(window.hwnd, nullptr, win32::toWindow(x, window.dpi), win32::toWindow(y, window.dpi), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+void MoveFormWindow(FormWindow& window, float x, float y) {
+  // The about window's place, the main window's exact corner and the offset, is
+  // rounded here alone, to the nearest window pixel.
+  SetWindowPos(window.hwnd, nullptr, win32::nearestWindow(x, window.dpi), win32::nearestWindow(y, window.dpi),
+               0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace platform

@@ -136,26 +136,6 @@ std::wstring resourceName(const char* path) {
   return name;
 }
 
-void present(HDC target, const PersistentImage& image, int width, int height) {
-  const auto copy = static_cast<DWORD>(platform::SRCCOPY);
-  if (width == image.width && height == image.height) {
-    ::BitBlt(target, 0, 0, image.width, image.height, image.dc, 0, 0, copy);
-  } else {
-    // Nearest neighbour: each pixel crisp, whole squares at whole factors.
-    SetStretchBltMode(target, COLORONCOLOR);
-    StretchBlt(target, 0, 0, width, height, image.dc, 0, 0, image.width, image.height, copy);
-  }
-}
-
-void paint(HWND window, const PersistentImage* image) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
-  RECT client;
-  GetClientRect(window, &client);
-  if (image != nullptr) present(dc, *image, client.right, client.bottom);
-  EndPaint(window, &paint);
-}
-
 }  // namespace win32
 
 std::shared_ptr<const Picture> DecodePicture(const char* path) {

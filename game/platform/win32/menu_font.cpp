@@ -233,6 +233,40 @@ void drawCheckMark(HDC dc, RECT box, COLORREF colour) {
   DeleteObject(pen);
 }
 
+// A submenu's arrow in the text's colour, a triangle pointing right in the middle
+// of `box`: 5 x 9 pixels at 96 DPI, as the system's, and as many times that as the
+// window's DPI is 96.
+void drawSubmenuArrow(HDC dc, RECT box, COLORREF colour, UINT dpi) {
+  const int half = std::max(4, static_cast<int>((4 * dpi + 48) / 96));
+  const int width = half + 1;
+  const int left = box.left + (box.right - box.left - width) / 2;
+  const int top = box.top + (box.bottom - box.top - (2 * half + 1)) / 2;
+  HBRUSH brush = CreateSolidBrush(colour);
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HGDIOBJ previousBrush = SelectObject(dc, brush);
+  HGDIOBJ previousPen = SelectObject(dc, pen);
+  const POINT triangle[] = {{left, top}, {left + half, top + half}, {left, top + 2 * half}};
+  Polygon(dc, triangle, 3);
+  SelectObject(dc, previousPen);
+  SelectObject(dc, previousBrush);
+  DeleteObject(pen);
+  DeleteObject(brush);
+}
+
+// Whether the item that holds `drawn` in `menu` opens a submenu.
+bool opensSubmenu(HMENU menu, const DrawnItem* drawn) {
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_DATA | MIIM_SUBMENU;
+    if (GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info) &&
+        info.dwItemData == reinterpret_cast<ULONG_PTR>(drawn))
+      return info.hSubMenu != nullptr;
+  }
+  return false;
+}
+
 void draw(HWND window, WindowMenus& menus, const DRAWITEMSTRUCT& item) {
   const auto* drawn = reinterpret_cast<const DrawnItem*>(item.itemData);
   BOOL flat = FALSE;
@@ -261,6 +295,16 @@ void draw(HWND window, WindowMenus& menus, const DRAWITEMSTRUCT& item) {
   SetTextColor(item.hDC, colour);
   SetBkMode(item.hDC, mode);
   SelectObject(item.hDC, previous);
+  if (!drawn->onBar && opensSubmenu(reinterpret_cast<HMENU>(item.hwndItem), drawn)) {
+    const int mark = metric(window, SM_CXMENUCHECK);
+    drawSubmenuArrow(item.hDC,
+                     {item.rcItem.right - mark, item.rcItem.top, item.rcItem.right, item.rcItem.bottom}, ink,
+                     dpiOf(window));
+    // The system draws its own arrow after this, of the size it has at 96 DPI; the
+    // item's area is left out of what the device context still paints, so that
+    // arrow never shows over this one.
+    ExcludeClipRect(item.hDC, item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom);
+  }
 }
 
 // The item of `menu` whose access key is `key`, for the system that leaves the keys

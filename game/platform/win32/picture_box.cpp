@@ -86,7 +86,7 @@ LRESULT CALLBACK Surface::procedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_ERASEBKGND:
       return 1;  // the image covers the whole surface
     case WM_PAINT:
-      win32::paint(hwnd, self->image_);
+      win32::show(hwnd, self->image_, self->dpi_);
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
