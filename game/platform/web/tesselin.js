@@ -17,7 +17,7 @@ mergeInto(LibraryManager.library, {
   // files that the page fetched before main (Tesselin.libraryFiles), so that the
   // program carries no file system. The rest is emscripten's loader, as it was:
   // a name that is not there fails with the loader's own error.
-  _dlopen_js__deps: ['$loadDynamicLibrary', '$dlSetError', '$Tesselin'],
+  _dlopen_js__deps: ['$loadDynamicLibrary', '__dl_seterr', '$Tesselin'],
   _dlopen_js__sig: 'ii',
   _dlopen_js: function(handle) {
     var filename = UTF8ToString(handle + {{{ C_STRUCTS.dso.name }}});
@@ -34,7 +34,10 @@ mergeInto(LibraryManager.library, {
         fs: files
       }, handle);
     } catch (e) {
-      dlSetError('Could not load dynamic lib: ' + filename + '\n' + e);
+      // dlerror's text, as emscripten's loader words it.
+      var stack = stackSave();
+      ___dl_seterr(allocateUTF8OnStack('Could not load dynamic lib: ' + filename + '\n' + e));
+      stackRestore(stack);
       return 0;
     }
   },
