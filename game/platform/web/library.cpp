@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The engine in a page: a side module that the page has put into the in-memory file
-// system (tesselin.js), loaded with dlopen at its first call. The page's loader
+// The engine in a page: a side module that the page has fetched before main
+// (tesselin.js), loaded with dlopen at its first call. The page's loader
 // refuses a module whose imports the program does not provide, as a system's loader
 // refuses undefined symbols. A fault in a library is the page's error rather than a
 // signal: the page asks which call ran to name it in its line.

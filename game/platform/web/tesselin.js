@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's side of the browser backend, linked in with --js-library: windows of
 // the page with a title bar and a menu bar of DOM elements, canvases for the
-// picture surfaces, the error box, and the start: the engine fetched into the
-// in-memory file system and the pictures decoded before main runs.
+// picture surfaces, the error box, and the start: the engine fetched and the
+// pictures decoded before main runs.
 //
 // Sizes and places are the game's pixels; --u, the CSS pixels of one game pixel,
 // scales the whole window. With a mouse it is 1, so that the window keeps its size
@@ -13,12 +13,67 @@
 // device pixel shows one picture pixel, never a blend, at a ratio of 1.75 as at 2.
 
 mergeInto(LibraryManager.library, {
-  $Tesselin__deps: ['$FS', '$loadWebAssemblyModule', '$resolveGlobalSymbol'],
+  // dlopen, which emscripten reads from its in-memory file system: here from the
+  // files that the page fetched before main (Tesselin.libraryFiles), so that the
+  // program carries no file system. The rest is emscripten's loader, as it was:
+  // a name that is not there fails with the loader's own error.
+  _dlopen_js__deps: ['$loadDynamicLibrary', '__dl_seterr', '$Tesselin'],
+  _dlopen_js__sig: 'ii',
+  _dlopen_js: function(handle) {
+    var filename = UTF8ToString(handle + {{{ C_STRUCTS.dso.name }}});
+    var flags = {{{ makeGetValue('handle', C_STRUCTS.dso.flags, 'i32') }}};
+    var files = {
+      findObject: function(name) { return Object.prototype.hasOwnProperty.call(Tesselin.libraryFiles, name); },
+      readFile: function(name) { return Tesselin.libraryFiles[name]; }
+    };
+    try {
+      return loadDynamicLibrary(filename, {
+        global: Boolean(flags & {{{ cDefine('RTLD_GLOBAL') }}}),
+        nodelete: Boolean(flags & {{{ cDefine('RTLD_NODELETE') }}}),
+        loadAsync: false,
+        fs: files
+      }, handle);
+    } catch (e) {
+      // dlerror's text, as emscripten's loader words it.
+      var stack = stackSave();
+      ___dl_seterr(allocateUTF8OnStack('Could not load dynamic lib: ' + filename + '\n' + e));
+      stackRestore(stack);
+      return 0;
+    }
+  },
+
+#if !FILESYSTEM
+  // The standard streams without a file system: each line that the program writes
+  // to stdout or stderr goes to the page's console, as emscripten's terminal does.
+  // Nothing else can be opened, so nothing else is written, moved in or closed. (A
+  // test's program that opens files links the file system, and its streams.)
+  fd_write__deps: ['$Tesselin'],
+  fd_write__sig: 'iiiii',
+  fd_write: function(fd, iov, iovcnt, pnum) {
+    var written = 0;
+    for (var i = 0; i < iovcnt; ++i) {
+      var ptr = HEAPU32[(iov + i * 8) >> 2], len = HEAPU32[(iov + i * 8 + 4) >> 2];
+      for (var j = 0; j < len; ++j) Tesselin.printChar(fd, HEAPU8[ptr + j]);
+      written += len;
+    }
+    HEAPU32[pnum >> 2] = written;
+    return 0;
+  },
+  // (ESPIPE for the streams, EBADF for any other number.)
+  fd_seek__sig: 'iiiiii',
+  fd_seek: function(fd, offsetLow, offsetHigh, whence, newOffset) { return fd >= 0 && fd <= 2 ? 70 : 8; },
+  fd_close__sig: 'ii',
+  fd_close: function(fd) { return fd >= 0 && fd <= 2 ? 0 : 8; },
+#endif
+
+  $Tesselin__deps: ['$loadWebAssemblyModule', '$resolveGlobalSymbol'],
   $Tesselin__postset: 'Tesselin.start();',
   $Tesselin: {
     // The game's pictures, under their resource paths; decoded before main.
     pictureFiles: ['background', 'tiles', 'marks', 'banner', 'about', 'cursor'],
     engineFile: 'Gravcol.wasm',
+    // The library files that dlopen finds, by name: the page has no file system.
+    libraryFiles: {},
     pictures: {},
     windows: {},
     surfaces: {},
@@ -33,6 +88,19 @@ mergeInto(LibraryManager.library, {
     lastPressed: null, // the last press: {target, button, x, y (game pixels), second (a double-click's)}
     doubleClickDistance: 4, // game pixels, as Windows' double-click rectangle
     altAlone: false,
+
+    // The line that each standard stream has begun, as UTF-8 bytes.
+    lines: {1: [], 2: []},
+    printChar: function(fd, byte) {
+      var line = Tesselin.lines[fd];
+      if (!line) return;
+      if (byte === 0 || byte === 10) {
+        (fd === 1 ? out : err)(UTF8ArrayToString(line, 0));
+        line.length = 0;
+      } else {
+        line.push(byte);
+      }
+    },
 
     start: function() {
       // The end of the program, by End, by its last window or after the error box.
@@ -87,14 +155,14 @@ mergeInto(LibraryManager.library, {
         // Without its engine the program starts all the same: its first engine call
         // fails as on a desktop without the library.
         if (!engine) return;
-        FS.writeFile('/' + Tesselin.engineFile, engine.bytes);
+        Tesselin.libraryFiles[Tesselin.engineFile] = engine.bytes;
         Tesselin.engineModule = engine;
       });
       var pictures = site.pictures.then(function(pictures) {
         // A picture that can't be had is the program's error at its first use.
         for (var name in pictures) Tesselin.pictures[':/art/' + name + '.png'] = pictures[name];
       });
-      // dlopen compiles what it reads from the file system on the spot; the engine
+      // dlopen compiles what it reads from those files on the spot; the engine
       // compiled while the page loaded is the same file, only ready sooner.
       var compileAtLoad = loadWebAssemblyModule;
       loadWebAssemblyModule = function(binary, flags, handle) {
