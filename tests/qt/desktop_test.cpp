@@ -19,6 +19,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -242,6 +243,37 @@ TEST(RealDisplayTest, ClosingTheMainWindowEndsCleanly) {
       {{"DISPLAY", x.display()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", runtime.path().string()}});
   EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome);
   EXPECT_EQ(outcome.err, "shown\n");
+}
+
+// With no window manager to hand the keyboard on, the about window's closing must
+// give the focus back to the game itself: Escape closes it, and the next keys play.
+TEST(RealDisplayTest, TheKeysReachTheGameAgainOnceTheAboutWindowCloses) {
+  XServer x;
+  ASSERT_FALSE(x.display().empty()) << x.log();
+  ScratchFolder runtime;
+  const Environment display{
+      {"DISPLAY", x.display()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", runtime.path().string()}};
+  ChildProcess program({(binaryFolder() / "tesselin").string()}, display);
+  const auto xdotool = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"timeout", "30", "xdotool"});
+    return run(arguments, display);
+  };
+  const Outcome main = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Tesselin Game$"});
+  ASSERT_EQ(main.status, 0) << program.output();
+  const std::string window = main.out.substr(0, main.out.find('\n'));
+  xdotool({"windowfocus", "--sync", window});
+  // F10, then Left onto ヘルプ, then Return on its only item: the about window.
+  for (const char* key : {"F10", "Left", "Return"}) xdotool({"key", key});
+  ASSERT_EQ(xdotool({"search", "--sync", "--onlyvisible", "--name", "^バージョン情報$"}).status, 0)
+      << program.output();
+  xdotool({"key", "Escape"});
+  std::string focus;
+  for (int tries = 0; tries < 100 && focus != window; ++tries) {
+    if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const Outcome now = xdotool({"getwindowfocus"});
+    focus = now.out.substr(0, now.out.find('\n'));
+  }
+  EXPECT_EQ(focus, window) << "the keyboard's focus stayed elsewhere after the about window closed";
 }
 
 // ---- the command line ----

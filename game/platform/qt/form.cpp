@@ -2,6 +2,7 @@
 #include "platform/form.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -198,7 +199,20 @@ void ShowFormWindow(FormWindow& window, FormWindow* owner) {
 
 void DestroyFormWindow(FormWindow& window) {
   window.detach();
+  const bool wasActive = window.isActiveWindow();
   window.hide();
+  // Where no window manager hands the keyboard on (a bare X server), the focus of a
+  // window that goes falls to the screen's root: the window still shown takes it
+  // back, as the about window's closing gives it to the game on a desktop.
+  if (wasActive) {
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+      if (other != &window && dynamic_cast<FormWindow*>(other) != nullptr && other->isVisible() &&
+          other->isEnabled()) {
+        other->activateWindow();
+        break;
+      }
+    }
+  }
   // The window may be destroyed from inside one of its own event handlers (a press on
   // the about window unloads it), so it goes once that handler has returned.
   window.deleteLater();
