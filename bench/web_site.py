@@ -26,7 +26,6 @@ sought.
 """
 
 import contextlib
-import functools
 import gzip
 import http.server
 import io
@@ -36,7 +35,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import browser  # noqa: E402
@@ -92,18 +90,6 @@ class Fresh(browser.Quiet):
         return super().send_head()
 
 
-@contextlib.contextmanager
-def serve(folder):
-    server = browser.QuietServer(("127.0.0.1", 0), functools.partial(Fresh, directory=folder))
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    try:
-        yield f"http://127.0.0.1:{server.server_address[1]}/"
-    finally:
-        server.shutdown()
-        server.server_close()
-
-
 # One Think of the engine module in the page, in nanoseconds: the engines run a new
 # module's code from a baseline compiler first and swap in optimised code when a
 # background compile of the hot function ends, so the warm-up runs a second in
@@ -142,8 +128,8 @@ engines = os.environ.get("TESSELIN_BENCH_ENGINES", "chromium,firefox,webkit").sp
 with tempfile.TemporaryDirectory() as blank_folder, contextlib.ExitStack() as stack:
     with open(os.path.join(blank_folder, "blank.html"), "w") as f:
         f.write("<!DOCTYPE html><html lang='ja'><head><title>blank</title></head><body></body></html>")
-    url = stack.enter_context(serve(site))
-    blank_url = stack.enter_context(serve(blank_folder)) + "blank.html"
+    url = stack.enter_context(browser.serve(site, handler=Fresh))
+    blank_url = stack.enter_context(browser.serve(blank_folder, handler=Fresh)) + "blank.html"
     browsers = {name: stack.enter_context(browser.ENGINES[name](1.0, 480, 560)) for name in engines}
     times = {name: {"game": [], "blank": []} for name in engines}
     for _ in range(rounds):

@@ -49,6 +49,19 @@ def free_port():
         return s.getsockname()[1]
 
 
+def socket_command(ws, ident, method, params, is_error, describe, events):
+    """One command over a web socket, DevTools' or WebDriver BiDi's: its result. The
+    messages that come before its answer go to `events` where they are events."""
+    ws.send(json.dumps({"id": ident, "method": method, "params": params}))
+    while True:
+        message = json.loads(ws.recv())
+        if message.get("id") == ident:
+            if is_error(message):
+                raise RuntimeError(f"{method}: {describe(message)}")
+            return message.get("result", {})
+        events(message)
+
+
 class Quiet(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript",
@@ -67,10 +80,11 @@ class QuietServer(http.server.ThreadingHTTPServer):
 
 
 @contextlib.contextmanager
-def serve(folder, headers=None):
+def serve(folder, headers=None, handler=None):
     """The folder on http://127.0.0.1:PORT/ while the block runs; `headers`, a dict,
-    added to every response (a host's Cache-Control, say)."""
-    class Handler(Quiet):
+    added to every response (a host's Cache-Control, say); `handler`, a subclass of
+    Quiet that answers in its own way."""
+    class Handler(handler or Quiet):
         def end_headers(self):
             for name, value in (headers or {}).items():
                 self.send_header(name, value)
@@ -262,15 +276,8 @@ class Chromium(Engine):
 
     def send(self, method, **params):
         self.next_id += 1
-        ident = self.next_id
-        self.ws.send(json.dumps({"id": ident, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.ws.recv())
-            if message.get("id") == ident:
-                if "error" in message:
-                    raise RuntimeError(f"{method}: {message['error']}")
-                return message.get("result", {})
-            self.events.append(message)
+        return socket_command(self.ws, self.next_id, method, params, lambda m: "error" in m,
+                              lambda m: m["error"], self.events.append)
 
     def evaluate(self, expression):
         result = self.send("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
@@ -471,16 +478,13 @@ class Firefox(WebDriver):
     def bidi(self, method, **params):
         """A WebDriver BiDi command: its result."""
         self.next_id += 1
-        ident = self.next_id
-        self.ws.send(json.dumps({"id": ident, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.ws.recv())
-            if message.get("id") == ident:
-                if message.get("type") == "error":
-                    raise RuntimeError(f"{method}: {message.get('error')}: {message.get('message')}")
-                return message.get("result", {})
+
+        def event(message):
             if message.get("type") == "event":
                 self.bidi_events.append(message)
+
+        return socket_command(self.ws, self.next_id, method, params, lambda m: m.get("type") == "error",
+                              lambda m: f"{m.get('error')}: {m.get('message')}", event)
 
     def evaluate(self, expression):
         result = self.bidi("script.evaluate", expression=expression, target={"context": self.context},
