@@ -245,27 +245,22 @@ TEST_F(Win32WindowTest, PressLandsOnThePixelShown) {
   // Along a row through the middle of a cell and down a column likewise, then along
   // the board's top edge and down its left edge.
   const int middle = platform::win32::toWindow(15 + 20 * 3, dpi);
+  // A press at window pixel (x, y) reports the picture pixel shown there, whose red
+  // and green are its x and y.
+  const auto pressLandsOnItsPixel = [&](int x, int y, const std::string& where) {
+    const COLORREF shown = GetPixel(screen, x, y);
+    presses.clear();
+    SendMessageW(board, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(board, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    ASSERT_EQ(presses.size(), 1u) << where;
+    EXPECT_EQ(static_cast<int>(presses[0].first), GetRValue(shown)) << where << " at " << dpi;
+    EXPECT_EQ(static_cast<int>(presses[0].second), GetGValue(shown)) << where << " at " << dpi;
+  };
   for (const int across : {middle, platform::win32::toWindow(5, dpi)}) {
-    for (int x = 0; x < client.right; ++x) {
-      const COLORREF shown = GetPixel(screen, x, across);
-      presses.clear();
-      SendMessageW(board, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, across));
-      SendMessageW(board, WM_LBUTTONUP, 0, MAKELPARAM(x, across));
-      ASSERT_EQ(presses.size(), 1u);
-      EXPECT_EQ(static_cast<int>(presses[0].first), GetRValue(shown))
-          << "window column " << x << " at " << dpi;
-      EXPECT_EQ(static_cast<int>(presses[0].second), GetGValue(shown))
-          << "window column " << x << " at " << dpi;
-    }
-    for (int y = 0; y < client.bottom; ++y) {
-      const COLORREF shown = GetPixel(screen, across, y);
-      presses.clear();
-      SendMessageW(board, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(across, y));
-      SendMessageW(board, WM_LBUTTONUP, 0, MAKELPARAM(across, y));
-      ASSERT_EQ(presses.size(), 1u);
-      EXPECT_EQ(static_cast<int>(presses[0].first), GetRValue(shown)) << "window row " << y << " at " << dpi;
-      EXPECT_EQ(static_cast<int>(presses[0].second), GetGValue(shown)) << "window row " << y << " at " << dpi;
-    }
+    for (int x = 0; x < client.right; ++x)
+      ASSERT_NO_FATAL_FAILURE(pressLandsOnItsPixel(x, across, "window column " + std::to_string(x)));
+    for (int y = 0; y < client.bottom; ++y)
+      ASSERT_NO_FATAL_FAILURE(pressLandsOnItsPixel(across, y, "window row " + std::to_string(y)));
   }
   ReleaseDC(board, screen);
   box.MouseDown = game;

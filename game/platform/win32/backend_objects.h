@@ -160,6 +160,8 @@ float pressAt(int window, int dpi);
 // a letter or a digit made "_" (":/art/background.png" is ART_BACKGROUND). The
 // build names the resources the same way; each holds the picture as a BMP.
 std::wstring resourceName(const char* path);
+// The header of a top-down DIB of 32-bit pixels, row 0 first (graphics.cpp).
+BITMAPINFO topDownBitmap(int width, int height);
 
 // A window coordinate in the game's pixels, fractional between the game's pixels;
 // and a fractional game coordinate at the nearest window pixel (screen.cpp).

@@ -136,6 +136,17 @@ std::wstring resourceName(const char* path) {
   return name;
 }
 
+BITMAPINFO topDownBitmap(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down: row 0 first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
 }  // namespace win32
 
 std::shared_ptr<const Picture> DecodePicture(const char* path) {
@@ -146,13 +157,7 @@ std::shared_ptr<const Picture> DecodePicture(const char* path) {
 
 PersistentImage::PersistentImage(int imageWidth, int imageHeight, Color background, const char* picture)
     : width(std::max(imageWidth, 1)), height(std::max(imageHeight, 1)) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down: row 0 first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = win32::topDownBitmap(width, height);
   void* pixels = nullptr;
   bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
   dc = CreateCompatibleDC(nullptr);

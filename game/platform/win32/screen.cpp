@@ -42,13 +42,7 @@ void show(HWND window, const PersistentImage* image, int dpi) {
         std::uint32_t* to = scaled.data() + std::size_t(y) * std::size_t(width);
         for (int x = 0; x < width; ++x) to[x] = from[columns[std::size_t(x)]];
       }
-      BITMAPINFO info{};
-      info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-      info.bmiHeader.biWidth = width;
-      info.bmiHeader.biHeight = -height;  // top-down: row 0 first
-      info.bmiHeader.biPlanes = 1;
-      info.bmiHeader.biBitCount = 32;
-      info.bmiHeader.biCompression = BI_RGB;
+      BITMAPINFO info = topDownBitmap(width, height);
       SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                         static_cast<UINT>(height), scaled.data(), &info, DIB_RGB_COLORS);
     }
